@@ -1,0 +1,188 @@
+// The shared tracking state: one instance for the whole run, reached directly
+// by every routine under the names the system documents give it (CURLAT,
+// LATXX[NFIX], ...). Everything starts as zero, false or an empty text;
+// start-up sets the few starting values that differ. Tests put the state
+// back to its starting values with RESET_STATE().
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/table.h"
+#include "core/text.h"
+
+constexpr long MAXFIX = 30000;   // track fixes
+constexpr long MAXBEAR = 10000;  // bearing lines
+constexpr long MAXWPT = 1000;    // marked positions
+
+// Position and size of a child window in character cells.
+struct WindowGeometry {
+  int16_t kind = 0;  // 2 maximise, 4 set position and size
+  int16_t x = 0;
+  int16_t y = 0;
+  int16_t height = 0;
+  int16_t width = 0;
+};
+
+struct SharedState {
+  // --- Track: stored fixes, entry NFIX is the newest
+  Table<double, MAXFIX> LATXX;   // latitude of each fix, degrees, north positive
+  Table<double, MAXFIX> LONGXX;  // longitude of each fix, degrees, east positive
+  Table<double, MAXFIX> TIMEXX;  // seconds since the first fix (packed clock time after a replay)
+  int16_t NFIX = 0;              // stored fixes; LATXX[1..NFIX] are valid
+
+  // --- Bearing lines
+  Table<double, MAXBEAR> XLATXX;   // latitude of each line's origin, degrees
+  Table<double, MAXBEAR> XLONGXX;  // longitude of each line's origin, degrees
+  Table<double, MAXBEAR> XTIMEXX;  // time of the bearing, minutes after midnight
+  Table<double, MAXBEAR> XBEAR1;   // first candidate bearing, degrees true
+  Table<double, MAXBEAR> XBEAR2;   // second candidate bearing, degrees true
+  int32_t NBEAR = 0;               // bearing lines; entries 1..NBEAR are valid
+
+  // --- Marked positions (right clicks)
+  Table<double, MAXWPT> WLATXX;   // latitude of each mark, degrees
+  Table<double, MAXWPT> WLONGXX;  // longitude of each mark, degrees
+  int32_t NWPT = 0;               // marks; entries 1..NWPT are valid
+
+  // --- Ship
+  double CURLAT = 0, CURLONG = 0;    // current ship position, degrees; the plot's centre
+  double GPSLAT = 0, GPSLONG = 0;    // latest position reading; both exactly 0 = none yet
+  double PREVLAT = 0, PREVLONG = 0;  // reference position of the course computation
+  double HEADING = 0;                // heading, degrees true
+  double SPEED = 0;                  // speed, knots
+  double OLDHEAD = 0;                // heading at the previous course computation
+  bool TURNFLAG = false;             // the ship is turning (or the operator marked a turn)
+  double DIST = 0;                   // scratch distance of the latest great-circle call, nm
+  double SIMHEAD = 0;                // test mode heading, degrees true
+  double SIMSPEED = 0;               // test mode speed, nautical miles per second
+  double TOWDIST = 0;                // hydrophones astern of the ship, nautical miles
+
+  // --- Clock and calendar (local time)
+  int16_t IHR = 0, IMIN = 0, ISEC = 0, I100 = 0;  // hour, minute, second, hundredths
+  int16_t IYEAR = 0, IMONTH = 0, IDAY = 0;        // four-digit year, month, day
+  int32_t ITNOW = 0;    // packed time of the latest poll that took a position, seconds
+  int32_t ITSTART = 0;  // packed time of the first fix, seconds; 0 in replay mode
+
+  // --- Configuration
+  int32_t FIXINT = 0;    // seconds between stored fixes
+  int32_t LOGINT = 0;    // minutes between course records in the track file
+  int16_t POLLINT = 0;   // seconds between GPS polls
+  double OLDTIME = 0;    // minutes after which a bearing line turns yellow
+  double DEADTIME = 0;   // minutes after which a bearing line is no longer drawn
+  Text<3> GPSID;         // accepted sentence type, e.g. GGA
+  Text<40> GPSFMT;       // field layout of the GPS sentence
+  bool REPLAY = false;   // replay mode
+
+  // --- Plot
+  double SCALE = 0;    // half the latitude span of the plot, degrees
+  double MARKRAD = 0;  // half-size of the dots, degrees
+
+  // --- Operator interaction. The two flags, the click position and
+  // PROMPTOPEN are shared with the window layer's event thread.
+  std::atomic<bool> LEFTFLAG{false};   // a left click is waiting
+  std::atomic<bool> RIGHTFLAG{false};  // a right click is waiting
+  std::atomic<int32_t> CLICKX{0};      // pixel x of the latest click
+  std::atomic<int32_t> CLICKY{0};      // pixel y of the latest click
+  std::atomic<bool> PROMPTOPEN{false}; // an operator prompt window is open
+  WindowGeometry PROMPTSIZE;           // where every prompt window goes
+  double BEAR = 0;                     // latest bearing relative to the heading; -999 = none
+  double CBEAR = 0;                    // bearing from the ship to the clicked point, degrees true
+  bool EFFORT = false;                 // survey effort is on
+  Text<120> COMMENT;                   // the operator's latest comment
+  Text<5> OPERATOR;                    // the operator's initials
+  double HPSPACE = 0;                  // hydrophone spacing, metres
+  double CLICKINT = 0;                 // stopwatch interval, seconds
+  double TCLICK = 0, TCLICKOLD = 0;    // latest and previous stopwatch press, s since month start
+
+  // --- Display texts of the control panel and status lines
+  Text<5> CLKTEXT, SPDTEXT, DEADTEXT, HPTEXT, HDGTEXT, CBRGTEXT;
+  Text<6> CDSTTEXT;
+  Text<12> LATTEXT, LONGTEXT, CLATTEXT, CLONGTEXT;
+
+  // --- Recording
+  int32_t NREC = 0;                    // record sequence number, 0..999
+  Text<12> TRACKFILE, BAKFILE, LOGFILE;  // output file names
+};
+
+extern SharedState STATE;
+
+// Puts every shared variable back to its starting value (zero, false, empty).
+void RESET_STATE();
+
+// The shared variables under their own names.
+inline auto& LATXX = STATE.LATXX;
+inline auto& LONGXX = STATE.LONGXX;
+inline auto& TIMEXX = STATE.TIMEXX;
+inline auto& NFIX = STATE.NFIX;
+inline auto& XLATXX = STATE.XLATXX;
+inline auto& XLONGXX = STATE.XLONGXX;
+inline auto& XTIMEXX = STATE.XTIMEXX;
+inline auto& XBEAR1 = STATE.XBEAR1;
+inline auto& XBEAR2 = STATE.XBEAR2;
+inline auto& NBEAR = STATE.NBEAR;
+inline auto& WLATXX = STATE.WLATXX;
+inline auto& WLONGXX = STATE.WLONGXX;
+inline auto& NWPT = STATE.NWPT;
+inline auto& CURLAT = STATE.CURLAT;
+inline auto& CURLONG = STATE.CURLONG;
+inline auto& GPSLAT = STATE.GPSLAT;
+inline auto& GPSLONG = STATE.GPSLONG;
+inline auto& PREVLAT = STATE.PREVLAT;
+inline auto& PREVLONG = STATE.PREVLONG;
+inline auto& HEADING = STATE.HEADING;
+inline auto& SPEED = STATE.SPEED;
+inline auto& OLDHEAD = STATE.OLDHEAD;
+inline auto& TURNFLAG = STATE.TURNFLAG;
+inline auto& DIST = STATE.DIST;
+inline auto& SIMHEAD = STATE.SIMHEAD;
+inline auto& SIMSPEED = STATE.SIMSPEED;
+inline auto& TOWDIST = STATE.TOWDIST;
+inline auto& IHR = STATE.IHR;
+inline auto& IMIN = STATE.IMIN;
+inline auto& ISEC = STATE.ISEC;
+inline auto& I100 = STATE.I100;
+inline auto& IYEAR = STATE.IYEAR;
+inline auto& IMONTH = STATE.IMONTH;
+inline auto& IDAY = STATE.IDAY;
+inline auto& ITNOW = STATE.ITNOW;
+inline auto& ITSTART = STATE.ITSTART;
+inline auto& FIXINT = STATE.FIXINT;
+inline auto& LOGINT = STATE.LOGINT;
+inline auto& POLLINT = STATE.POLLINT;
+inline auto& OLDTIME = STATE.OLDTIME;
+inline auto& DEADTIME = STATE.DEADTIME;
+inline auto& GPSID = STATE.GPSID;
+inline auto& GPSFMT = STATE.GPSFMT;
+inline auto& REPLAY = STATE.REPLAY;
+inline auto& SCALE = STATE.SCALE;
+inline auto& MARKRAD = STATE.MARKRAD;
+inline auto& LEFTFLAG = STATE.LEFTFLAG;
+inline auto& RIGHTFLAG = STATE.RIGHTFLAG;
+inline auto& CLICKX = STATE.CLICKX;
+inline auto& CLICKY = STATE.CLICKY;
+inline auto& PROMPTOPEN = STATE.PROMPTOPEN;
+inline auto& PROMPTSIZE = STATE.PROMPTSIZE;
+inline auto& BEAR = STATE.BEAR;
+inline auto& CBEAR = STATE.CBEAR;
+inline auto& EFFORT = STATE.EFFORT;
+inline auto& COMMENT = STATE.COMMENT;
+inline auto& OPERATOR = STATE.OPERATOR;
+inline auto& HPSPACE = STATE.HPSPACE;
+inline auto& CLICKINT = STATE.CLICKINT;
+inline auto& TCLICK = STATE.TCLICK;
+inline auto& TCLICKOLD = STATE.TCLICKOLD;
+inline auto& CLKTEXT = STATE.CLKTEXT;
+inline auto& SPDTEXT = STATE.SPDTEXT;
+inline auto& DEADTEXT = STATE.DEADTEXT;
+inline auto& HPTEXT = STATE.HPTEXT;
+inline auto& HDGTEXT = STATE.HDGTEXT;
+inline auto& CBRGTEXT = STATE.CBRGTEXT;
+inline auto& CDSTTEXT = STATE.CDSTTEXT;
+inline auto& LATTEXT = STATE.LATTEXT;
+inline auto& LONGTEXT = STATE.LONGTEXT;
+inline auto& CLATTEXT = STATE.CLATTEXT;
+inline auto& CLONGTEXT = STATE.CLONGTEXT;
+inline auto& NREC = STATE.NREC;
+inline auto& TRACKFILE = STATE.TRACKFILE;
+inline auto& BAKFILE = STATE.BAKFILE;
+inline auto& LOGFILE = STATE.LOGFILE;

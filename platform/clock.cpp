@@ -1,0 +1,65 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+std::mutex test_clock_mutex;
+std::optional<LocalTime> test_clock;
+
+LocalTime now() {
+  {
+    std::lock_guard<std::mutex> lock(test_clock_mutex);
+    if (test_clock) return *test_clock;
+  }
+  auto t = std::chrono::system_clock::now();
+  std::time_t secs = std::chrono::system_clock::to_time_t(t);
+  auto centis = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000 / 10;
+  std::tm local{};
+  localtime_r(&secs, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min,         local.tm_sec,     static_cast<int>(centis)};
+}
+
+// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
+long days_from_civil(long y, long m, long d) {
+  y -= m <= 2;
+  long era = (y >= 0 ? y : y - 399) / 400;
+  long yoe = y - era * 400;
+  long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+}  // namespace
+
+void set_test_clock(std::optional<LocalTime> time) {
+  std::lock_guard<std::mutex> lock(test_clock_mutex);
+  test_clock = time;
+}
+
+void READ_CLOCK(int16_t& hour, int16_t& minute, int16_t& second, int16_t& hundredths) {
+  LocalTime t = now();
+  hour = static_cast<int16_t>(t.hour);
+  minute = static_cast<int16_t>(t.minute);
+  second = static_cast<int16_t>(t.second > 59 ? 59 : t.second);  // a leap second reads as :59
+  hundredths = static_cast<int16_t>(t.hundredths);
+}
+
+void READ_DATE(int16_t& year, int16_t& month, int16_t& day) {
+  LocalTime t = now();
+  year = static_cast<int16_t>(t.year);
+  month = static_cast<int16_t>(t.month);
+  day = static_cast<int16_t>(t.day);
+}
+
+int32_t PACK_TIME(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute, int16_t second) {
+  // Seconds since 2000-01-01 00:00 of the local calendar: 32 bits last from
+  // 1932 to 2068, and the scale stays continuous (no daylight-saving jumps)
+  // because it counts calendar fields, not zone offsets.
+  long long days = days_from_civil(year, month, day) - days_from_civil(2000, 1, 1);
+  long long s = days * 86400LL + hour * 3600LL + minute * 60LL + second;
+  return static_cast<int32_t>(s);
+}

@@ -1,0 +1,33 @@
+// Serial ports. Port n is the device named by the entry COMn in the working
+// directory when it exists (a link to /dev/ttyUSB0, a pseudo-terminal, ...),
+// otherwise /dev/ttyS<n-1>. A receiving thread per open port collects bytes in
+// a bounded buffer; the peek and read operations take from that buffer.
+// Carriage returns and line feeds are never delivered; a carriage return ends
+// a line. Every operation returns 0 on success, otherwise an errno value, or
+// 87 when the port is not connected or an argument is invalid.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int32_t SPORT_NOT_CONNECTED = 87;
+
+int32_t SPORT_CONNECT(int32_t port);
+int32_t SPORT_SET_STATE(int32_t port, int32_t baud, int32_t parity, int32_t data_bits, int32_t stop_bits);
+int32_t SPORT_CANCEL_IO(int32_t port);
+int32_t SPORT_RELEASE(int32_t port);
+// present: a line with at least one character has begun to arrive; count: its length so far.
+int32_t SPORT_PEEK_LINE(int32_t port, bool& present, int32_t& count);
+// Delivers the next line into buffer[0..length), waiting for its carriage
+// return if it has not come yet; blank-fills the rest; count = characters delivered.
+int32_t SPORT_READ_LINE(int32_t port, char* buffer, std::size_t length, int32_t& count);
+// present: any byte waiting (CR and LF included); count: how many, CR and LF not counted.
+int32_t SPORT_PEEK_DATA(int32_t port, bool& present, int32_t& count);
+// Delivers the waiting bytes (no CR, LF), at most length, without waiting; blank-fills the rest.
+int32_t SPORT_READ_DATA(int32_t port, char* buffer, std::size_t length, int32_t& count);
+// Code 3: discard what was received and not yet delivered.
+int32_t SPORT_PURGE(int32_t port, int32_t function);
+
+// The device path of port n in the current working directory.
+std::string serial_device_path(int32_t port);

@@ -1,0 +1,109 @@
+#include "platform/textio.h"
+
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex mutex;
+TextBackend backend;
+bool have_backend = false;
+std::map<int, std::vector<std::string>> written;
+std::deque<std::string> typed;
+
+TextBackend current() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return have_backend ? backend : TextBackend{};
+}
+
+}  // namespace
+
+void install_text_backend(TextBackend b) {
+  std::lock_guard<std::mutex> lock(mutex);
+  backend = std::move(b);
+  have_backend = true;
+}
+
+void remove_text_backend() {
+  std::lock_guard<std::mutex> lock(mutex);
+  backend = TextBackend{};
+  have_backend = false;
+}
+
+void write_line(int unit, std::string_view text) {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& lines = written[unit];
+    lines.emplace_back(text);
+    if (lines.size() > 100000) lines.erase(lines.begin(), lines.begin() + 50000);
+  }
+  TextBackend b = current();
+  if (b.write_line) {
+    b.write_line(unit, text);
+    return;
+  }
+  std::cout << text << '\n' << std::flush;
+}
+
+bool read_line(int unit, std::string& line) {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!typed.empty()) {
+      line = std::move(typed.front());
+      typed.pop_front();
+      return true;
+    }
+  }
+  TextBackend b = current();
+  if (b.read_line) return b.read_line(unit, line);
+  if (!std::getline(std::cin, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void PAUSE(std::string_view notice) {
+  TextBackend b = current();
+  if (b.pause) {
+    b.pause(notice);
+    return;
+  }
+  write_line(MAIN_WINDOW, notice);
+  std::string ignored;
+  read_line(MAIN_WINDOW, ignored);
+}
+
+bool open_window(int unit, std::string_view name, std::string_view title) {
+  TextBackend b = current();
+  if (b.open_window) return b.open_window(unit, name, title);
+  return true;
+}
+
+void close_window(int unit) {
+  TextBackend b = current();
+  if (b.close_window) b.close_window(unit);
+}
+
+void stop_program(std::string_view message) {
+  write_line(MAIN_WINDOW, message);
+  throw ProgramStop(std::string(message));
+}
+
+std::vector<std::string> written_lines(int unit) {
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = written.find(unit);
+  return it == written.end() ? std::vector<std::string>{} : it->second;
+}
+
+void clear_written_lines() {
+  std::lock_guard<std::mutex> lock(mutex);
+  written.clear();
+  typed.clear();
+}
+
+void queue_typed_line(std::string line) {
+  std::lock_guard<std::mutex> lock(mutex);
+  typed.push_back(std::move(line));
+}

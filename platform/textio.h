@@ -1,0 +1,58 @@
+// Lines of text and typed entries: the main window's messages (window 0), the
+// operator prompt (window 20) and the replay's "USER" window. The window layer
+// installs its backend when it starts; until then (and in unit tests that run
+// without it) lines go to standard output and typed lines come from a test
+// queue or standard input.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int MAIN_WINDOW = 0;
+constexpr int PROMPT_WINDOW = 20;
+
+// Writes one line to a window (and to standard output for the main window).
+void write_line(int unit, std::string_view text);
+
+// Waits for the operator to type a line in the window and press Enter.
+// Returns false when no line can come any more (the program is closing, or
+// standard input ended).
+bool read_line(int unit, std::string& line);
+
+// Shows the notice on the main window and waits for Enter.
+void PAUSE(std::string_view notice);
+
+// Opens a child text window under the number with a name and a title; the
+// replay's window is named "USER". Closing frees the number.
+bool open_window(int unit, std::string_view name, std::string_view title);
+void close_window(int unit);
+
+// Thrown by stop_program; the main program's thread ends on it, and the
+// window layer shows the message and ends the program.
+struct ProgramStop : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Stops the program with a message for the operator (a record that cannot be
+// written, an unreadable configuration file, ...).
+[[noreturn]] void stop_program(std::string_view message);
+
+// What the window layer supplies.
+struct TextBackend {
+  std::function<void(int, std::string_view)> write_line;
+  std::function<bool(int, std::string&)> read_line;
+  std::function<void(std::string_view)> pause;
+  std::function<bool(int, std::string_view, std::string_view)> open_window;
+  std::function<void(int)> close_window;
+};
+void install_text_backend(TextBackend backend);
+void remove_text_backend();
+
+// Test hooks for the plain backend: lines written so far per window, and
+// typed lines handed to the next reads (before standard input is tried).
+std::vector<std::string> written_lines(int unit);
+void clear_written_lines();
+void queue_typed_line(std::string line);

@@ -1,0 +1,84 @@
+// The window and graphics layer the system draws and talks through. Window 0
+// is the frame's drawing area: pixel coordinates from its top left (y down),
+// world coordinates set by SETWINDOW, a 16-colour palette, lines, rectangles,
+// ellipses and graphic text. Drawing goes to an off-screen image; the screen
+// shows completed frames only (present_frame). No Qt type appears here: the
+// system's code includes this header and nothing of Qt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/state.h"  // WindowGeometry
+
+// Palette indexes: 0 black, 1 navy, 2 green, 3 teal, 4 maroon, 5 purple,
+// 6 olive, 7 grey, 8 silver, 9 blue, 10 lime, 11 cyan, 12 red, 13 magenta,
+// 14 yellow, 15 white.
+constexpr int16_t BLACK = 0, PURPLE = 5, BLUE = 9, RED = 12, YELLOW = 14, WHITE = 15;
+
+// Shape controls of RECTANGLE and ELLIPSE_W.
+constexpr int16_t SHAPE_OUTLINE = 2, SHAPE_FILLED = 3;
+
+// The frame itself, for SETWSIZEQQ.
+constexpr int32_t FRAME_UNIT = -1;
+
+// Window configuration; -1 leaves a size to the layer.
+struct WindowConfig {
+  int16_t pixel_width = -1, pixel_height = -1;
+  int16_t text_columns = -1, text_rows = -1;
+  int16_t colours = -1;
+  int32_t font_size = 0;  // character width in the upper 16 bits, height in the lower
+  char title[81] = {};    // NUL-terminated
+};
+
+struct WorldPoint {
+  double x = 0, y = 0;
+};
+
+// (window, event, key state, x, y) with x, y in drawing-area pixels.
+using MouseCallback = void (*)(int32_t& unit, int32_t& event, int32_t& keystate, int32_t& x, int32_t& y);
+constexpr int32_t MOUSE_LEFT_DOWN = 1, MOUSE_LEFT_DOUBLE = 4, MOUSE_RIGHT_DOWN = 8, MOUSE_RIGHT_DOUBLE = 32;
+
+void QWINSetAboutString(std::string_view text);
+bool SETWINDOWCONFIG(const WindowConfig& config);
+int32_t SETWSIZEQQ(int32_t unit, const WindowGeometry& geometry);
+int32_t FOCUSQQ(int32_t unit);
+int32_t REGISTERMOUSEEVENT(int32_t unit, int32_t event, MouseCallback callback);
+
+int16_t SETTEXTCOLOR(int16_t index);
+int32_t SETBKCOLOR(int32_t index);
+void CLEARSCREEN();  // the whole drawing area in the background colour
+
+// World rectangle (x1, y1)-(x2, y2) fills the drawing area; with invert set,
+// y grows upwards. Pairs may come in either order; equal values are refused
+// (returns 0, mapping unchanged). Returns nonzero on success.
+int16_t SETWINDOW(bool invert, double x1, double y1, double x2, double y2);
+// World coordinates of a pixel under the last SETWINDOW.
+WorldPoint GETWINDOWCOORD(int32_t x, int32_t y);
+
+int16_t SETCOLOR(int16_t index);
+void MOVETO(int16_t x, int16_t y);
+int16_t LINETO(int16_t x, int16_t y);
+void MOVETO_W(double x, double y);
+int16_t LINETO_W(double x, double y);
+int16_t RECTANGLE(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+int16_t ELLIPSE_W(int16_t control, double x1, double y1, double x2, double y2);
+
+int16_t INITIALIZEFONTS();
+// "t'Arial'h20p" (20 pixels high, proportional) or "t'Arial'h16w8".
+int16_t SETFONT(std::string_view options);
+// Text at the current position (its top left), transparent background; the
+// position moves right by the text's width. A NUL ends the text.
+void OUTGTEXT(std::string_view text);
+
+// Hands the image drawn since the last CLEARSCREEN to the screen as one frame.
+void present_frame();
+
+// Size of window 0's drawing area in pixels.
+int drawing_width();
+int drawing_height();
+
+// Runs the program: the GUI on the process's main thread, main_program on a
+// thread of its own. Returns the process's exit status.
+int run_application(int argc, char** argv, void (*main_program)());

@@ -1,0 +1,23 @@
+// Number fields, the one layout used by records, panel labels and status
+// texts: right-justified in a fixed width, asterisks filling a field that is
+// too narrow.
+#pragma once
+
+#include <string>
+
+// Integer in w columns, minus sign directly before the first digit.
+std::string int_field(long long value, int width);
+
+// Value rounded to d decimals in w columns. The point is written even with
+// 0 decimals (263 in 5 columns is " 263."); a value below 1 in magnitude
+// keeps its zero before the point when there is room (0.5000, but .500 in 4).
+std::string fixed_field(double value, int width, int decimals);
+
+// Two-digit date and time pieces: 7 gives "07".
+std::string two_digits(int value);
+
+// Position text of 12 characters: whole degrees of the magnitude (5 columns),
+// ":", minutes with 2 decimals (5 columns), then `positive` when the value is
+// above 0 and `negative` otherwise. 32.5 with N/S gives "   32:30.00N".
+// The minutes are not carried into the degrees: 32.99999 gives 32:60.00.
+std::string position_text(double degrees, char positive, char negative);

@@ -1,0 +1,14 @@
+// Appending to the full tables. The track and the bearing lines keep going
+// when their tables fill: the oldest entry is dropped so that the newest can
+// be stored, and the operator is told once per run.
+#pragma once
+
+// Adds 1 to NFIX, first dropping fix 1 when all MAXFIX entries are used.
+// Entry NFIX is then free for the new fix.
+void MAKE_ROOM_FOR_FIX();
+
+// Adds 1 to NBEAR, first dropping bearing line 1 when all MAXBEAR are used.
+void MAKE_ROOM_FOR_BEARING();
+
+// Forgets that the operator was told (a new run, or a test).
+void reset_table_warnings();

@@ -1,0 +1,17 @@
+// The record writer: every record of the track file, its backup and the log
+// file goes through DATAOUT.
+#pragma once
+
+#include <cstdint>
+
+#include "core/text.h"
+
+constexpr int16_t TRACK_AND_BACKUP = 13;  // selector: track file, then backup file
+constexpr int16_t LOG_ONLY = 15;          // selector: log file
+
+using RecordText = Text<120>;
+
+// Appends one record (sequence number, code, effort mark, clock time and date,
+// CURLAT/CURLONG, text without trailing blanks) to the files of the selector,
+// then blanks `text`. A file that cannot be appended to stops the program.
+void DATAOUT(int16_t selector, char code, RecordText& text);

@@ -1,0 +1,6 @@
+// Replay of a recorded track file onto the plot.
+#pragma once
+
+// Asks for the file and the time limit in the "USER" window and rebuilds the
+// track and the bearing lines from the file.
+void GETREPLAY();

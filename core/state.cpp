@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "core/tables.h"
+
 SharedState STATE;
 
 void RESET_STATE() {
@@ -10,4 +12,5 @@ void RESET_STATE() {
   // instance is built anew in place.
   STATE.~SharedState();
   new (&STATE) SharedState();
+  reset_table_warnings();
 }

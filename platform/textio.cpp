@@ -21,6 +21,11 @@ TextBackend current() {
 
 }  // namespace
 
+std::mutex& record_write_mutex() {
+  static std::mutex m;
+  return m;
+}
+
 void install_text_backend(TextBackend b) {
   std::lock_guard<std::mutex> lock(mutex);
   backend = std::move(b);

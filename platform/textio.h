@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ struct ProgramStop : std::runtime_error {
 // Stops the program with a message for the operator (a record that cannot be
 // written, an unreadable configuration file, ...).
 [[noreturn]] void stop_program(std::string_view message);
+
+// Held while a record is being appended to the output files; the window
+// layer takes it before it ends the program, so that a record being written
+// is finished first.
+std::mutex& record_write_mutex();
 
 // What the window layer supplies.
 struct TextBackend {

@@ -122,4 +122,26 @@ TEST_F(OutputFiles, FilesLeftFromAnEarlierStart) {
   }
 }
 
+// The working directory has gone (a removed stick or share): nothing can be
+// created. The operator is warned and start-up goes on; the first record
+// then stops the program, naming the track file.
+TEST_F(OutputFiles, WorkingDirectoryGone) {
+  ScratchDir dir;
+  set_test_clock(LocalTime{2026, 3, 15, 9, 5, 0, 0});
+  std::filesystem::remove(dir.path());
+
+  OPENFILE();
+
+  EXPECT_EQ(TRACKFILE.raw(), "VELT0905.315");
+  EXPECT_EQ(written_lines(MAIN_WINDOW),
+            std::vector<std::string>{"  WARNING:  UNABLE TO OPEN OUTPUT FILE VELT0905.315"});
+  RecordText text("X");
+  try {
+    DATAOUT(TRACK_AND_BACKUP, 'C', text);
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_NE(std::string(stop.what()).find("VELT0905.315"), std::string::npos) << stop.what();
+  }
+}
+
 }  // namespace

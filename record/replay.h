@@ -8,7 +8,6 @@ constexpr int REPLAY_WINDOW = 10;
 // track and the bearing lines from the file.
 void GETREPLAY();
 
-// The replay branch of start-up: GETREPLAY, then the ship is placed on the
-// last replayed fix (CURLAT, CURLONG = LATXX(NFIX), LONGXX(NFIX)). ITSTART is
-// left at 0.
+// The replay branch of start-up: GETREPLAY, then the ship stands at the last
+// replayed fix (CURLAT, CURLONG = LATXX(NFIX), LONGXX(NFIX)); ITSTART stays 0.
 void REPLAY_START();

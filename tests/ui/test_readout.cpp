@@ -19,23 +19,28 @@ class Readout : public UiTest {
  protected:
   // Sets the plot's mapping (as a redraw would) so that the pixel clicked
   // shows the world point (lon, lat), and puts the click there. The origin
-  // is placed exactly, at the middle of a window centred on it; any other
-  // point to well within a millionth of a minute.
+  // is placed exactly, at the window's top left pixel; any other point, at
+  // the middle of the plot, to well within a millionth of a minute.
   static void point_under_cursor(double lon, double lat) {
-    const int32_t px = drawing_width() / 2, py = drawing_height() / 2;
-    const double half = 0.25;
-    SETWINDOW(true, lon - half, lat + half, lon + half, lat - half);
-    for (int i = 0; i < 3; ++i) {
-      WorldPoint p = GETWINDOWCOORD(px, py);
-      if (p.x == lon && p.y == lat) break;
-      const double west = 2 * lon - p.x - half, north = 2 * lat - p.y + half;
-      SETWINDOW(true, west, north, west + 2 * half, north - 2 * half);
-    }
-    WorldPoint p = GETWINDOWCOORD(px, py);
+    const double span = 0.5;
     if (lon == 0 && lat == 0) {
+      SETWINDOW(true, 0, 0, span, -span);
+      CLICKX = 0;
+      CLICKY = 0;
+      const WorldPoint p = GETWINDOWCOORD(0, 0);
       ASSERT_EQ(p.x, 0.0);
       ASSERT_EQ(p.y, 0.0);
+      return;
     }
+    const int32_t px = 400, py = 300;
+    double west = lon - span / 2, north = lat + span / 2;
+    for (int i = 0; i < 3; ++i) {
+      SETWINDOW(true, west, north, west + span, north - span);
+      const WorldPoint p = GETWINDOWCOORD(px, py);
+      west += lon - p.x;
+      north += lat - p.y;
+    }
+    const WorldPoint p = GETWINDOWCOORD(px, py);
     ASSERT_NEAR(p.x, lon, 1e-10);
     ASSERT_NEAR(p.y, lat, 1e-10);
     CLICKX = px;

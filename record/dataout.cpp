@@ -3,14 +3,15 @@
 //
 //   ....:....1....:....2....:....3....:....4....:....5
 //    14D.091203 031505   32.6968 -117.2791  45.0
-//   |  ||||     |     |        |         | text from column 40
-//   |  |||      |     |        longitude, 10 columns, 4 decimals
-//   |  |||      |     latitude, 9 columns, 4 decimals
-//   |  |||      month, day, year within the century
-//   |  ||hour, minute, second when the record is written
-//   |  |effort mark: "." while survey effort is on
-//   |  kind code
-//   sequence number, shared by all three files, 1..999 then 0, 1, ...
+//
+//   1-3    sequence number, shared by all three files: 1..999, then 0, 1, ...
+//   4      kind code
+//   5      effort mark: "." while survey effort is on
+//   6-11   hour, minute, second when the record is written
+//   13-18  month, day and year within the century, the same moment
+//   20-28  latitude CURLAT, degrees, 4 decimals
+//   29-38  longitude CURLONG, degrees, 4 decimals
+//   40-    the caller's text
 //
 // The text is written without its trailing blanks; a record with no text ends
 // at column 38, after the longitude. Every record is appended with the file

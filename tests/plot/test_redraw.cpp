@@ -124,6 +124,7 @@ void expect_pair(int colour, const char* name) {
     Pixel end = pixel_of(lat2[k], lon2[k]);
     for (Pixel p : along(o, end, 0.2, 0.9, 10.0)) {
       int x = std::lround(p.x), y = std::lround(p.y);
+      if (x < 1 || y < 1 || x >= drawing_width() - 1 || y >= drawing_height() - 1) continue;  // off the plot
       if (colour < 0) {
         EXPECT_FALSE(colour_near(x, y, RED, 1) || colour_near(x, y, YELLOW, 1))
             << name << ": line " << k << " drawn at " << x << "," << y;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "plot_fixture.h"
 
@@ -122,16 +123,18 @@ void expect_pair(int colour, const char* name) {
   Pixel o = pixel_of(XLATXX[1], XLONGXX[1]);
   for (int k = 1; k <= 2; ++k) {
     Pixel end = pixel_of(lat2[k], lon2[k]);
+    int checked = 0, wrong = 0;
+    std::string first_wrong;
     for (Pixel p : along(o, end, 0.2, 0.9, 10.0)) {
       int x = std::lround(p.x), y = std::lround(p.y);
       if (x < 1 || y < 1 || x >= drawing_width() - 1 || y >= drawing_height() - 1) continue;  // off the plot
-      if (colour < 0) {
-        EXPECT_FALSE(colour_near(x, y, RED, 1) || colour_near(x, y, YELLOW, 1))
-            << name << ": line " << k << " drawn at " << x << "," << y;
-      } else {
-        EXPECT_TRUE(colour_near(x, y, colour, 1)) << name << ": line " << k << " missing at " << x << "," << y;
-      }
+      ++checked;
+      bool ok = colour < 0 ? !(colour_near(x, y, RED, 1) || colour_near(x, y, YELLOW, 1)) : colour_near(x, y, colour, 1);
+      if (!ok && wrong++ == 0) first_wrong = std::to_string(x) + "," + std::to_string(y);
     }
+    EXPECT_GT(checked, 5) << name << ": line " << k << " runs off the plot";
+    EXPECT_EQ(wrong, 0) << name << ": line " << k << (colour < 0 ? " drawn" : " missing") << " at " << wrong
+                        << " of " << checked << " points, first at " << first_wrong;
   }
 }
 

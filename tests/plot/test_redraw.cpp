@@ -110,6 +110,18 @@ TEST_F(PlotTest, RangeRingsCentreOnTheNewestFixNotTheShip) {
   EXPECT_FALSE(colour_near(std::lround(fix.x), std::lround(fix.y + 3.5 * mile), PURPLE, 2));
 }
 
+TEST_F(PlotTest, WithNoStoredFixTheRingsGoAroundTheShip) {
+  // A replay that accepted no fix leaves NFIX at 0: nothing to read in the
+  // track, so the rings are drawn around the ship itself.
+  NFIX = 0;
+  ASSERT_NO_THROW(REDRAW());
+  const double mile = pixels_per_nm();
+  const int cx = drawing_width() / 2, cy = drawing_height() / 2;
+  EXPECT_TRUE(colour_near(cx, std::lround(cy + 2 * mile), PURPLE, 1));
+  EXPECT_TRUE(colour_near(std::lround(cx - 4 * mile), cy, PURPLE, 1));
+  EXPECT_TRUE(colour_near(cx, cy, BLUE, 1));
+}
+
 // Checks that bearing pair 1, drawn from its origin, shows `colour` along the
 // middle part of both lines (or no line colour at all for -1).
 void expect_pair(int colour, const char* name) {

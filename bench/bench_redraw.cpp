@@ -49,6 +49,34 @@ void fill_tables() {
   }
 }
 
+// The same tables with the whole track inside the plot: the ship has been
+// going round a 6-mile square for the whole run, so every track dot, mark and
+// bearing line lands on the screen.
+void fill_tables_in_view() {
+  fill_tables();
+  const double side = 6.0 * NM;
+  for (long i = 1; i <= MAXFIX; ++i) {
+    const double t = (i % 1000) / 1000.0 * 4.0;  // position round the square, 0..4
+    const double offset = (i % 7) * 0.2 * NM;
+    double x = 0, y = 0;
+    if (t < 1) x = t, y = 0;
+    else if (t < 2) x = 1, y = t - 1;
+    else if (t < 3) x = 3 - t, y = 1;
+    else x = 0, y = 4 - t;
+    LATXX[i] = 32.0 + (y - 0.5) * side + offset;
+    LONGXX[i] = -117.0 + ((x - 0.5) * side + offset) / COS_DEG(32.0);
+  }
+  CURLAT = LATXX[NFIX], CURLONG = LONGXX[NFIX];
+  for (long i = 1; i <= MAXBEAR; ++i) {
+    long fix = MAXFIX - 3 * (MAXBEAR - i);
+    XLATXX[i] = LATXX[fix], XLONGXX[i] = LONGXX[fix];
+  }
+  for (long i = 1; i <= MAXWPT; ++i) {
+    WLATXX[i] = LATXX[30 * i] + NM;
+    WLONGXX[i] = LONGXX[30 * i] - NM;
+  }
+}
+
 void BM_RedrawFullTables(benchmark::State& state) {
   start_test_window_layer(1152, 645);
   reset_test_window_layer();
@@ -56,6 +84,14 @@ void BM_RedrawFullTables(benchmark::State& state) {
   for (auto _ : state) REDRAW();
 }
 BENCHMARK(BM_RedrawFullTables)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_RedrawFullTablesAllInView(benchmark::State& state) {
+  start_test_window_layer(1152, 645);
+  reset_test_window_layer();
+  fill_tables_in_view();
+  for (auto _ : state) REDRAW();
+}
+BENCHMARK(BM_RedrawFullTablesAllInView)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 // The 20,000 direct solutions the bearing lines of one full repaint need.
 void BM_GreatCircleForBearingLines(benchmark::State& state) {

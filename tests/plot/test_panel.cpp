@@ -134,6 +134,20 @@ TEST_F(PanelTest, LabelsShowTheirSettings) {
   }
 }
 
+TEST_F(PanelTest, TrailingBlanksOfALabelTakeRoom) {
+  // "HYDROPHONE DIST (M):  " ends in two blanks: the spacing starts that far
+  // after the colon, not against it.
+  REDRAW();
+  const int colon = label_ink(2).right;
+  HPTEXT = "5";  // blank-filled: "5    "
+  REDRAW();
+  const int y0 = 30 * 2 + 30, y1 = 30 * 2 + 60;
+  const int digit = ink(y0, y1, colon + 1).left;
+  ASSERT_GT(digit, colon) << "the spacing is not shown";
+  EXPECT_GE(digit - colon, 9) << "the blanks after the colon take no room";
+  EXPECT_LE(digit - colon, 20);
+}
+
 TEST_F(PanelTest, EveryBoxHasItsLabel) {
   REDRAW();
   for (int i = 1; i <= 10; ++i) {

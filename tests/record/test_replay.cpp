@@ -555,14 +555,16 @@ TEST_F(Replay, LongAndShortLinesReadAs80Columns) {
   std::string long_course = course("090500", Q) + std::string(60, ' ') + "9999";  // beyond column 80
   const std::vector<std::string> file = {
       first("090000", P), "", comment("090200", NOWHERE, long_comment), bearing("090300", NOWHERE, 30.0),
-      long_course,        record('T', "091000", R)};
+      record('E', "090400", P), long_course, record('T', "091000", R)};
   write_file("VELT0905.315", file, "\r\n");
   answers = {"VELT0905.315", ""};
   GETREPLAY();
   expect_fixes({Q, R});
   ASSERT_EQ(NBEAR, 1);
-  // The echoed line is cut to 80 columns, with no CR.
-  EXPECT_EQ(main_lines().at(0), long_course.substr(0, 80));
+  // The echoed lines are blank-filled or cut to 80 columns, with no CR.
+  ASSERT_GE(main_lines().size(), 2u);
+  EXPECT_EQ(main_lines()[0], echo(file[4]));
+  EXPECT_EQ(main_lines()[1], long_course.substr(0, 80));
 }
 
 // --- Failures stop the program and name the file

@@ -96,6 +96,11 @@ click 10 255 # the second: about two seconds
 click 10 285
 answer "Input new time to display bearing lines" "-2" "45"
 click 10 315
+# Every prompt goes where the operator expects it: column 60, row 36 in
+# cells of the frame's font (8 by 15 pixels).
+wait_for 10 prompt_open "Start or End of Recording" || fail "no recording prompt"
+place=$(xdotool search --onlyvisible --name "^Start or End of Recording\$" getwindowgeometry | awk '/Position/ {print $2}')
+[ "$place" = "480,540" ] || fail "prompt placed at $place, want 480,540"
 answer "Start or End of Recording" "START, T103, 10:34"
 click 10 345
 answer "Timed Update" "DW34"

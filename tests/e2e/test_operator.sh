@@ -8,6 +8,7 @@ cd "$WORK"
 start_x
 make_device 1
 export BRONVELT_NO_DIALOGS=1
+export QT_QPA_PLATFORM=xcb # on the X server: real windows, focus and clicks
 FIND="python3 $SOURCE_DIR/tests/e2e/find_colour.py"
 PURPLE="128 0 128" RED="255 0 0" BLUE="0 0 255"
 
@@ -26,10 +27,10 @@ shot() { import -window root "$1"; }
 # The drawing area's top left on the screen is the top left corner of the
 # zoom-out button: the first purple pixel from the top.
 shot start.png
-read -r OX OY < <($FIND start.png $PURPLE)
+read -r OX OY < <($FIND start.png $PURPLE) || true
 [ -n "${OX:-}" ] || fail "no control panel on the screen"
 # The ship dot: the plot is centred on it.
-read -r bx0 by0 bx1 by1 < <($FIND start.png $BLUE bbox)
+read -r bx0 by0 bx1 by1 < <($FIND start.png $BLUE bbox) || fail "no ship on the screen"
 SX=$(((bx0 + bx1) / 2 - OX)) SY=$((by1 - (bx1 - bx0) / 2 - OY))
 # Nothing after "DIST=" in the second status line before the first readout.
 [ "$($FIND start.png $PURPLE $((OX + 340)) $((OY + 20)) $((OX + 700)) $((OY + 36)))" = 0 ] ||

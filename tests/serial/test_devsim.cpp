@@ -300,7 +300,7 @@ TEST(DeviceSimulator, NoisyBearingsStayInRange) {
 }
 
 TEST(DeviceSimulator, PlaysACaptureInOrderAtItsPace) {
-  const std::string capture = std::string(SHARED_DATA_DIR) + "/nmea/humminbird-M37.log";
+  const std::string capture = std::string(SOURCE_DIR) + "/tests/serial/nmea/humminbird-M37.log";
   std::vector<std::string> want;
   std::ifstream in(capture);
   ASSERT_TRUE(in) << capture;

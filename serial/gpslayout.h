@@ -47,8 +47,8 @@ bool gps_layout_valid(std::string_view LAYOUT);
 
 // False when the sentence ends (trailing blanks aside) in an NMEA checksum, a
 // '*' and two hexadecimal digits, that is not the exclusive-or of the
-// characters between the leading '$' (or '!') and the '*'. A sentence without one, or
-// with an incomplete one, passes.
+// characters between the leading '$' (or '!') and the '*'. A sentence without
+// one, or with an incomplete one, passes.
 bool nmea_checksum_ok(std::string_view line);
 
 // What one line from the receiver gives the reader.

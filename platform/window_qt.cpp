@@ -928,6 +928,9 @@ void inject_mouse(int32_t event, int x, int y) {
     const bool left = event == MOUSE_LEFT_DOWN || event == MOUSE_LEFT_DOUBLE;
     const bool twice = event == MOUSE_LEFT_DOUBLE || event == MOUSE_RIGHT_DOUBLE;
     const Qt::MouseButton button = left ? Qt::LeftButton : Qt::RightButton;
+    // A click makes the frame the active window, as the window manager does.
+    gui.frame->activateWindow();
+    QApplication::processEvents();
     const QPointF local(x, y);
     const QPointF global = gui.area->mapToGlobal(local);
     QMouseEvent press(twice ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, local, global, button,

@@ -1,0 +1,260 @@
+// The main program. Start-up sets up the windows, reads BRONVELT2.INP, opens
+// the device log, the serial ports and the output files, and obtains the
+// first position (live GPS, test or replay). The main loop then runs until
+// the operator closes the program. Each pass, in this order:
+//   1. read the clock;
+//   2. GPS poll, when the second is a new multiple of POLLINT (5): move the
+//      simulated ship or read the receiver, and take the position;
+//   3. track fix, when the second is a new multiple of FIXINT: store the fix,
+//      work out course and speed, notice a turn, redraw, log record "*";
+//   4. course record "*" in the track file, when the minute is new and a
+//      multiple of LOGINT, or the ship is turning;
+//   5. the click step (at most one mouse click);
+//   6. the bearing step (a bearing from the device), unless replaying.
+// Timed steps remember the second or minute they last acted on, so each fires
+// at most once per matching second or minute.
+#include "core/mainprog.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "core/config.h"
+#include "core/devicelog.h"
+#include "core/freeform.h"
+#include "core/state.h"
+#include "core/tables.h"
+#include "geo/greatcircle.h"
+#include "platform/clock.h"
+#include "platform/textio.h"
+#include "platform/window.h"
+#include "plot/newbearing.h"
+#include "plot/redraw.h"
+#include "record/dataout.h"
+#include "record/numfmt.h"
+#include "record/outfiles.h"
+#include "record/replay.h"
+#include "serial/comport.h"
+#include "serial/gpsreader.h"
+#include "ui/mouse.h"
+
+namespace {
+
+constexpr int16_t NEVER = -1;  // no clock reading has this second or minute
+
+int16_t LASTPOLL = NEVER;    // second of the last GPS poll
+int16_t LASTFIX = NEVER;     // second of the last stored fix
+int16_t LASTLOGMIN = NEVER;  // minute at which the course record was last considered
+double PT = 0;               // time entry of the reference fix of the latest course
+RecordText OUTLINE;          // record text handed to DATAOUT
+
+// A text as written to a file: never-written characters as blanks.
+std::string padded(std::string_view s, std::size_t n) {
+  std::string out(s.substr(0, n));
+  out.resize(n, ' ');
+  return out;
+}
+
+// The course text of the "*" records: 15 blanks, heading, speed.
+void build_course_text() {
+  OUTLINE = std::string(15, ' ') + fixed_field(HEADING, 5, 0) + fixed_field(SPEED, 5, 1);
+}
+
+void read_clock_and_date() {
+  READ_CLOCK(IHR, IMIN, ISEC, I100);
+  READ_DATE(IYEAR, IMONTH, IDAY);
+}
+
+int32_t packed_now() {
+  read_clock_and_date();
+  return PACK_TIME(IYEAR, IMONTH, IDAY, IHR, IMIN, ISEC);
+}
+
+void set_up_windows() {
+  QWINSetAboutString("BRONVELT version 2.0\nWhale bearing plotter for towed hydrophone surveys.");
+  WindowConfig config;
+  config.font_size = 524303;  // 8 pixels wide, 15 high
+  std::snprintf(config.title, sizeof config.title, "%s", "Quolmira");
+  if (!SETWINDOWCONFIG(config)) SETWINDOWCONFIG(config);
+  SETWSIZEQQ(FRAME_UNIT, WindowGeometry{2, 0, 0, 0, 0});
+  SETWSIZEQQ(MAIN_WINDOW, WindowGeometry{4, 0, 0, 43, 144});
+  PROMPTSIZE = WindowGeometry{4, 60, 36, 4, 60};
+  open_window(MAIN_WINDOW, "", "");
+  REGISTER_MOUSE_CALLBACKS();
+}
+
+// Waits for the receiver's first valid position, asking it at most once
+// every 5 seconds; gives up after ten "INVALID GPS POSITION" messages.
+void wait_for_first_fix() {
+  GETLATLONGXX(GPSLAT, GPSLONG, GPSID, GPSFMT, main_locals().LOGGPS, main_locals().GPSPORT);
+  int messages = 1;
+  while (GPSLAT == 0.0 && GPSLONG == 0.0) {
+    READ_CLOCK(IHR, IMIN, ISEC, I100);
+    if (ISEC != LASTPOLL && ISEC % 5 == 0) {
+      LASTPOLL = ISEC;
+      write_line(MAIN_WINDOW, " INVALID GPS POSITION");
+      messages += 1;
+      if (messages > 10) throw ProgramStop("");
+      GETLATLONGXX(GPSLAT, GPSLONG, GPSID, GPSFMT, main_locals().LOGGPS, main_locals().GPSPORT);
+    } else {
+      MAIN_LOOP_WAIT();
+    }
+  }
+}
+
+}  // namespace
+
+void MAIN_STARTUP() {
+  NREC = 0;
+  LASTPOLL = LASTFIX = LASTLOGMIN = NEVER;
+  PT = 0;
+  set_up_windows();
+
+  READ_CONFIGURATION();
+  TOWDIST = TOWDIST / 1853.0;  // metres to nautical miles
+
+  if (!open_device_log()) write_line(MAIN_WINDOW, " WARNING:  UNABLE TO OPEN GPS.ERR");
+  std::string fmt(GPSFMT.shown());
+  device_log_line(int_field(main_locals().GPSPORT, 2) + " " + padded(GPSID.shown(), 3) + "   " + padded(fmt, 40));
+
+  // A test run takes precedence over a replay, but opens no port and no
+  // output file when replay is set too.
+  if (!REPLAY) {
+    OPEN_COMPORT(true, main_locals().BEARPORT, 9600);
+    if (!main_locals().TESTMODE) OPEN_COMPORT(true, main_locals().GPSPORT, 4800);
+  }
+  SETBKCOLOR(WHITE);
+  SETTEXTCOLOR(BLACK);
+  if (!REPLAY) OPENFILE();
+
+  SCALE = 10.0 / 60.0;
+  MARKRAD = SCALE / 100.0;
+  LEFTFLAG = false;
+  RIGHTFLAG = false;
+  TURNFLAG = true;
+  NBEAR = 0;
+  NWPT = 0;
+  NFIX = 1;
+  IMIN = 1;
+
+  if (main_locals().TESTMODE) {
+    CURLAT = 0;
+    CURLONG = 0;
+    LATXX[1] = 0;
+    LONGXX[1] = 0;
+    TIMEXX[1] = 0;
+    ITSTART = packed_now();
+    SIMHEAD = 360.0;
+    SIMSPEED = SPEED / 3600.0;
+  } else if (REPLAY) {
+    REPLAY_START();
+  } else {
+    wait_for_first_fix();
+    CURLAT = GPSLAT;
+    CURLONG = GPSLONG;
+    LATXX[1] = GPSLAT;
+    LONGXX[1] = GPSLONG;
+    ITSTART = packed_now();
+    TIMEXX[1] = 0;
+    OUTLINE = "BRONVELT2:  THIS IS THE FIRST POSITION";
+    DATAOUT(TRACK_AND_BACKUP, 'B', OUTLINE);
+    OUTLINE = "BRONVELT2:  THIS IS THE FIRST POSITION";
+    DATAOUT(LOG_ONLY, 'B', OUTLINE);
+  }
+
+  REDRAW();
+  POLLINT = 5;
+}
+
+void MAIN_LOOP_PASS() {
+  READ_CLOCK(IHR, IMIN, ISEC, I100);
+
+  // GPS poll.
+  if (ISEC != LASTPOLL && ISEC % POLLINT == 0) {
+    LASTPOLL = ISEC;
+    if (main_locals().TESTMODE) {
+      HEADING = SIMHEAD;
+      DIST = SIMSPEED * POLLINT;
+      GREATCIRCLE(CURLAT, CURLONG, GPSLAT, GPSLONG, HEADING, DIST);
+    } else if (!REPLAY) {
+      GETLATLONGXX(GPSLAT, GPSLONG, GPSID, GPSFMT, main_locals().LOGGPS, main_locals().GPSPORT);
+    }
+    if (!(GPSLAT == 0.0 && GPSLONG == 0.0)) {
+      PREVLAT = CURLAT;
+      PREVLONG = CURLONG;
+      CURLAT = GPSLAT;
+      CURLONG = GPSLONG;
+      ITNOW = packed_now();
+    }
+  }
+
+  // Track fix.
+  if (ISEC != LASTFIX && ISEC % FIXINT == 0) {
+    LASTFIX = ISEC;
+    MAKE_ROOM_FOR_FIX();
+    LATXX[NFIX] = CURLAT;
+    LONGXX[NFIX] = CURLONG;
+    TIMEXX[NFIX] = static_cast<double>(ITNOW - ITSTART);
+
+    // While turning the course is measured over the last fix interval, on a
+    // steady course over the last three.
+    long reference = 0;
+    if (TURNFLAG && NFIX > 1) {
+      TURNFLAG = false;
+      reference = NFIX - 1;
+    } else if (NFIX > 3) {
+      reference = NFIX - 3;
+    }
+    if (reference > 0) {
+      PREVLAT = LATXX[reference];
+      PREVLONG = LONGXX[reference];
+      PT = TIMEXX[reference];
+    }
+
+    // Both coordinates must have changed: a ship running due north or south
+    // keeps its last course and speed.
+    if (CURLAT != PREVLAT && CURLONG != PREVLONG && !main_locals().TESTMODE) {
+      HEADING = -1.0;
+      GREATCIRCLE(PREVLAT, PREVLONG, CURLAT, CURLONG, HEADING, DIST);
+      if (NFIX > 3) SPEED = DIST / ((TIMEXX[NFIX] - PT) / 3600.0);
+      if (std::fabs(HEADING - OLDHEAD) > 5.0) TURNFLAG = true;
+      OLDHEAD = HEADING;
+    }
+
+    REDRAW();
+    build_course_text();
+    if (!REPLAY) DATAOUT(LOG_ONLY, '*', OUTLINE);
+  }
+
+  // Course record in the track file.
+  if (IMIN != LASTLOGMIN) {
+    LASTLOGMIN = IMIN;
+    if (IMIN % LOGINT == 0 || TURNFLAG) {
+      build_course_text();
+      if (!REPLAY) DATAOUT(TRACK_AND_BACKUP, '*', OUTLINE);
+    }
+  }
+
+  CLICK_STEP();
+  if (!REPLAY) BEARING_STEP(main_locals().BEARPORT);
+}
+
+void MAIN_LOOP_WAIT() {
+  using namespace std::chrono;
+  auto now = steady_clock::now();
+  auto tick = milliseconds(10);
+  auto next = time_point_cast<milliseconds>(now) + tick;
+  next -= milliseconds(duration_cast<milliseconds>(next.time_since_epoch()).count() % 10);
+  std::this_thread::sleep_until(next);
+}
+
+void MAIN__() {
+  MAIN_STARTUP();
+  for (;;) {
+    MAIN_LOOP_PASS();
+    MAIN_LOOP_WAIT();
+  }
+}

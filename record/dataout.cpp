@@ -1,0 +1,122 @@
+// The record writer. One record is one line, the same layout in all three
+// output files:
+//
+//   ....:....1....:....2....:....3....:....4....:....5
+//    14D.091203 031505   32.6968 -117.2791  45.0
+//
+//   1-3    sequence number, shared by all three files: 1..999, then 0, 1, ...
+//   4      kind code
+//   5      effort mark: "." while survey effort is on
+//   6-11   hour, minute, second when the record is written
+//   13-18  month, day and year within the century, the same moment
+//   20-28  latitude CURLAT, degrees, 4 decimals
+//   29-38  longitude CURLONG, degrees, 4 decimals
+//   40-    the caller's text
+//
+// The text is written without its trailing blanks; a record with no text ends
+// at column 38, after the longitude. Every record is appended with the file
+// opened, written in one piece, flushed to disk and closed, so a crash or a
+// power cut loses at most the record being written and never an earlier one.
+#include "record/dataout.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "core/state.h"
+#include "platform/textio.h"
+#include "record/numfmt.h"
+#include "record/recordtime.h"
+
+namespace {
+
+// The caller's text as it goes into the record: never-written characters
+// (NUL) and line ends would break the one-record-per-line files that replay
+// and the operator's tools read, so they go in as blanks; trailing blanks are
+// dropped, leading blanks stay.
+std::string record_text(const RecordText& text) {
+  std::string s(text.raw());
+  for (char& c : s)
+    if (c == '\0' || c == '\n' || c == '\r') c = ' ';
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// Appends the line to the existing file in one write and makes it durable.
+// Returns an empty string when done, otherwise what went wrong. A write that
+// stops short is undone, so the file keeps whole records only.
+std::string append_record(const std::string& name, const std::string& line) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::strerror(errno);
+
+  struct stat before {};
+  bool have_size = ::fstat(fd, &before) == 0;
+  ssize_t n;
+  do {
+    n = ::write(fd, line.data(), line.size());
+  } while (n < 0 && errno == EINTR);
+  std::string why;
+  if (n < 0) {
+    why = std::strerror(errno);
+  } else if (static_cast<size_t>(n) != line.size()) {
+    why = "only " + std::to_string(n) + " of " + std::to_string(line.size()) + " characters written";
+    if (have_size && ::ftruncate(fd, before.st_size) != 0) why += ", the part written is left in the file";
+  } else if (::fsync(fd) != 0) {
+    why = std::strerror(errno);
+  }
+  if (::close(fd) != 0 && errno != EINTR && why.empty()) why = std::strerror(errno);
+  return why;
+}
+
+void append_or_stop(const Text<12>& file, const std::string& line) {
+  std::string name(file.trimmed());
+  std::string why = append_record(name, line);
+  if (!why.empty()) stop_program("  ERROR:  UNABLE TO WRITE RECORD TO OUTPUT FILE " + name + " (" + why + ")");
+}
+
+}  // namespace
+
+void DATAOUT(int16_t selector, char code, RecordText& text) {
+  NREC += 1;
+  if (NREC >= 1000) NREC = 0;
+
+  int16_t year = 0, month = 0, day = 0;
+  read_record_moment(year, month, day);
+  int year_in_century = (year - 1900) % 100;  // 1999 gives 99, 2005 gives 05
+
+  std::string line = int_field(NREC, 3);
+  line += code;
+  line += EFFORT ? '.' : ' ';
+  line += two_digits(IHR) + two_digits(IMIN) + two_digits(ISEC);
+  line += ' ';
+  line += two_digits(month) + two_digits(day) + two_digits(year_in_century);
+  line += ' ';
+  line += fixed_field(CURLAT, 9, 4);
+  line += fixed_field(CURLONG, 10, 4);
+  std::string body = record_text(text);
+  if (!body.empty()) line += ' ' + body;
+  line += '\n';
+
+  {
+    // The window layer takes this lock before it ends the program, so a
+    // record is never left half written, nor in the track file without its
+    // backup.
+    std::lock_guard<std::mutex> lock(record_write_mutex());
+    if (selector == TRACK_AND_BACKUP) {
+      append_or_stop(TRACKFILE, line);
+      append_or_stop(BAKFILE, line);
+    } else if (selector == LOG_ONLY) {
+      append_or_stop(LOGFILE, line);
+    }
+  }
+
+  text.blank();
+}

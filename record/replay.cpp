@@ -1,0 +1,366 @@
+// Replay: a track file of an earlier run is read back onto the plot in one
+// load. The "*" and "T" records give the track, the "D" records the bearing
+// lines; every record can give the first position and end the replay by its
+// time. A line of numbers goes to the main window for every replayed leg and
+// every dead-reckoned bearing, as a progress log.
+//
+// The fields read, by column (a ruler, then a course record and a bearing):
+//   ....:....1....:....2....:....3....:....4....:
+//     3* 090537 031505   32.7003 -117.2514                 263.  9.5
+//    14D.091203 031505   32.6968 -117.2791  45.0
+//      4: kind   6-9: hhmm   6-7, 8-9, 10-11: hour, minute, second
+//      21-28: latitude   29-38: longitude   40-44: bearing of a "D" record
+// Only the first 80 columns of a line count; a blank field reads as 0.
+#include "record/replay.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "core/tables.h"
+#include "core/text.h"
+#include "geo/greatcircle.h"
+#include "platform/textio.h"
+#include "record/numfmt.h"
+
+namespace {
+
+constexpr std::size_t LINE_COLUMNS = 80;
+
+// A track leg is replayed only when it is more than three minutes after the
+// last replayed one. The limit is the single-precision 0.05 hours the files
+// have always been replayed with, so 180 seconds fail and 181 pass.
+const double MIN_GAP_HOURS = static_cast<double>(0.05f);
+
+const char* const OUT_OF_ORDER = " WARNING:  TIME IS OUT OF CHRONOLOGICAL ORDER";
+
+// The replayed file: lines of 80 columns, read once from the top, with a step
+// back over the lines a bearing record read ahead.
+struct ReplayFile {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle{nullptr, &std::fclose};
+  std::string name;
+  long line_number = 0;  // of the line read last
+};
+
+struct Mark {
+  long offset;
+  long line_number;
+};
+
+[[noreturn]] void reading_failed(const ReplayFile& file) {
+  stop_program(" ERROR READING REPLAY FILE " + file.name + ": " + std::strerror(errno));
+}
+
+// Reads the next line, cut or blank-filled to 80 columns. Files written on
+// this system end their lines with LF; a CR before the LF is dropped too.
+bool read_replay_line(ReplayFile& file, std::string& line) {
+  std::FILE* f = file.handle.get();
+  line.clear();
+  std::size_t length = 0;
+  int c = getc_unlocked(f);
+  if (c == EOF) {
+    if (std::ferror(f)) reading_failed(file);
+    return false;
+  }
+  while (c != EOF && c != '\n') {
+    // One column more than needed, so that a CR just after column 80 is seen.
+    if (length <= LINE_COLUMNS) line.push_back(static_cast<char>(c));
+    ++length;
+    c = getc_unlocked(f);
+  }
+  if (c == EOF && std::ferror(f)) reading_failed(file);
+  if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+  line.resize(LINE_COLUMNS, ' ');
+  ++file.line_number;
+  return true;
+}
+
+Mark mark_of(ReplayFile& file) {
+  long offset = std::ftell(file.handle.get());
+  if (offset < 0) reading_failed(file);
+  return {offset, file.line_number};
+}
+
+void step_back_to(ReplayFile& file, const Mark& mark) {
+  if (std::fseek(file.handle.get(), mark.offset, SEEK_SET) != 0) reading_failed(file);
+  file.line_number = mark.line_number;
+}
+
+std::string_view trim_blanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A blank field reads as 0; otherwise an optional sign and digits.
+std::optional<long> parse_whole(std::string_view field) {
+  std::string_view s = trim_blanks(field);
+  if (s.empty()) return 0;
+  bool negative = false;
+  if (s.front() == '+' || s.front() == '-') {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (!all_digits(s) || s.size() > 9) return std::nullopt;
+  long value = std::strtol(std::string(s).c_str(), nullptr, 10);
+  return negative ? -value : value;
+}
+
+// A blank field reads as 0; otherwise a decimal number, with or without a
+// point or an exponent (no infinities, no hexadecimal).
+std::optional<double> parse_decimal(std::string_view field) {
+  std::string_view s = trim_blanks(field);
+  if (s.empty()) return 0.0;
+  std::size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!all_digits(s.substr(i))) return std::nullopt;
+    i = s.size();
+  }
+  if (i != s.size()) return std::nullopt;
+  return std::strtod(std::string(s).c_str(), nullptr);
+}
+
+// Columns first..last (from 1) of an 80-column line.
+std::string_view columns(const std::string& line, std::size_t first, std::size_t last) {
+  return std::string_view(line).substr(first - 1, last - first + 1);
+}
+
+[[noreturn]] void bad_field(const ReplayFile& file, std::size_t first, std::size_t last, std::string_view text) {
+  stop_program(" REPLAY FILE " + file.name + ", LINE " + std::to_string(file.line_number) + ": COLUMNS " +
+               std::to_string(first) + "-" + std::to_string(last) + " ARE NOT A NUMBER: \"" + std::string(text) +
+               "\"");
+}
+
+long whole_at(const ReplayFile& file, const std::string& line, std::size_t first, std::size_t last) {
+  std::string_view text = columns(line, first, last);
+  std::optional<long> value = parse_whole(text);
+  if (!value) bad_field(file, first, last, text);
+  return *value;
+}
+
+double decimal_at(const ReplayFile& file, const std::string& line, std::size_t first, std::size_t last) {
+  std::string_view text = columns(line, first, last);
+  std::optional<double> value = parse_decimal(text);
+  if (!value) bad_field(file, first, last, text);
+  return *value;
+}
+
+double latitude_of(const ReplayFile& file, const std::string& line) { return decimal_at(file, line, 21, 28); }
+double longitude_of(const ReplayFile& file, const std::string& line) { return decimal_at(file, line, 29, 38); }
+
+struct RecordTime {
+  long hour = 0, minute = 0, second = 0;
+};
+
+RecordTime time_of(const ReplayFile& file, const std::string& line) {
+  return {whole_at(file, line, 6, 7), whole_at(file, line, 8, 9), whole_at(file, line, 10, 11)};
+}
+
+// Hours from the last replayed leg to a record. A record less than an hour
+// after midnight following one late in the day gets the day added; a longer
+// gap across midnight stays negative.
+double hours_since(const RecordTime& t, const RecordTime& last) {
+  double tdiff = static_cast<double>(t.hour - last.hour) + static_cast<double>(t.minute - last.minute) / 60.0 +
+                 static_cast<double>(t.second - last.second) / 3600.0;
+  if (tdiff < -23.0) tdiff += 24.0;
+  return tdiff;
+}
+
+void set_clock_fields(const RecordTime& t) {
+  IHR = static_cast<int16_t>(t.hour);
+  IMIN = static_cast<int16_t>(t.minute);
+  ISEC = static_cast<int16_t>(t.second);
+}
+
+// Progress line: from, to, course and distance, six fields of 10 columns.
+void write_progress(double from_lat, double from_long, double to_lat, double to_long, double course, double dist) {
+  std::string line;
+  line.reserve(60);
+  for (double v : {from_lat, from_long, to_lat, to_long, course, dist}) line += fixed_field(v, 10, 3);
+  write_line(MAIN_WINDOW, line);
+}
+
+struct Replay {
+  ReplayFile file;
+  RecordTime last;               // time of the last replayed leg (of the first record until then)
+  bool have_leg = false;         // a track record has been replayed
+};
+
+// A course ("*") or turn ("T") record: a new fix when it is more than three
+// minutes after the last one and somewhere new.
+void replay_track_record(Replay& r, const std::string& ALINE) {
+  RecordTime t = time_of(r.file, ALINE);
+  set_clock_fields(t);
+  double TDIFF = hours_since(t, r.last);
+  // The first leg is taken whatever its gap: there is nothing before it.
+  if (r.have_leg && !(TDIFF >= MIN_GAP_HOURS)) return;
+
+  GPSLAT = latitude_of(r.file, ALINE);
+  GPSLONG = longitude_of(r.file, ALINE);
+  if (GPSLAT == CURLAT && GPSLONG == CURLONG) return;
+  if (GPSLAT == 0.0 || GPSLONG == 0.0) return;
+
+  MAKE_ROOM_FOR_FIX();
+  LATXX[NFIX] = GPSLAT;
+  LONGXX[NFIX] = GPSLONG;
+  HEADING = -1.0;
+  GREATCIRCLE(CURLAT, CURLONG, GPSLAT, GPSLONG, HEADING, DIST);
+  write_progress(CURLAT, CURLONG, GPSLAT, GPSLONG, HEADING, DIST);
+
+  if (r.have_leg || TDIFF > 0.0) SPEED = DIST / TDIFF;
+  r.have_leg = true;
+  r.last = t;
+  CURLAT = GPSLAT;
+  CURLONG = GPSLONG;
+}
+
+// A bearing ("D") record. One without a position of its own is placed by dead
+// reckoning from the last fix along the course to the next recorded position,
+// found by reading ahead. Returns false when the file ends during that
+// look-ahead: the bearing has no origin and is not stored.
+bool replay_bearing_record(Replay& r, const std::string& ALINE) {
+  double lat = latitude_of(r.file, ALINE);
+  double lon = longitude_of(r.file, ALINE);
+
+  if (lat == 0.0 && lon == 0.0) {
+    RecordTime t = time_of(r.file, ALINE);
+    set_clock_fields(t);
+    double TDIFF = hours_since(t, r.last);
+    if (TDIFF < 0.0) {
+      write_line(MAIN_WINDOW, OUT_OF_ORDER);
+      PAUSE(" PRESS ENTER TO GO ON WITH THE REPLAY");
+    }
+
+    // The lines read ahead are echoed now and replayed in their turn.
+    Mark mark = mark_of(r.file);
+    std::string BLINE;
+    GPSLAT = 0.0;
+    GPSLONG = 0.0;
+    while (GPSLAT == 0.0 && GPSLONG == 0.0) {
+      if (!read_replay_line(r.file, BLINE)) return false;
+      write_line(MAIN_WINDOW, BLINE);
+      GPSLAT = latitude_of(r.file, BLINE);
+      GPSLONG = longitude_of(r.file, BLINE);
+      if (GPSLAT == CURLAT && GPSLONG == CURLONG) {
+        GPSLAT = 0.0;
+        GPSLONG = 0.0;
+      }
+    }
+    HEADING = -1.0;
+    GREATCIRCLE(CURLAT, CURLONG, GPSLAT, GPSLONG, HEADING, DIST);
+    step_back_to(r.file, mark);
+
+    // A bearing before the last fix lies behind the ship: the negative
+    // distance is travelled along the reversed course, which stays in HEADING.
+    DIST = SPEED * TDIFF;
+    GREATCIRCLE(CURLAT, CURLONG, lat, lon, HEADING, DIST);
+    write_progress(CURLAT, CURLONG, lat, lon, HEADING, DIST);
+  }
+
+  // The bearing is relative to the ship's heading: a whale on either side.
+  double bearing = decimal_at(r.file, ALINE, 40, 44);
+  double bear1 = HEADING + bearing;
+  if (bear1 > 360.0) bear1 -= 360.0;
+  double bear2 = HEADING - bearing;
+  if (bear2 < 0.0) bear2 += 360.0;
+
+  MAKE_ROOM_FOR_BEARING();
+  XLATXX[NBEAR] = lat;
+  XLONGXX[NBEAR] = lon;
+  XBEAR1[NBEAR] = bear1;
+  XBEAR2[NBEAR] = bear2;
+  return true;
+}
+
+std::string typed_answer() {
+  std::string answer;
+  if (!read_line(REPLAY_WINDOW, answer)) answer.clear();
+  return answer;
+}
+
+}  // namespace
+
+void GETREPLAY() {
+  Replay r;
+
+  open_window(REPLAY_WINDOW, "USER", "Get REPLAY file specifications");
+  write_line(REPLAY_WINDOW, " INPUT NAME OF VELT FILE TO BE PLAYED BACK: ");
+  Text<40> REPNAME(typed_answer());
+  r.file.name = std::string(REPNAME.trimmed());
+  r.file.handle.reset(std::fopen(r.file.name.c_str(), "r"));
+  if (!r.file.handle) {
+    std::string reason = std::strerror(errno);
+    close_window(REPLAY_WINDOW);
+    stop_program(" UNABLE TO OPEN REPLAY FILE " + r.file.name + ": " + reason);
+  }
+
+  write_line(REPLAY_WINDOW, " INPUT TIME OF LAST RECORD TO BE DISPLAYED (hhmm):");
+  std::string answer = typed_answer();
+  std::string_view first4 = std::string_view(answer).substr(0, 4);
+  std::optional<long> hhmm = parse_whole(first4);
+  close_window(REPLAY_WINDOW);
+  if (!hhmm)
+    stop_program(" REPLAY FILE " + r.file.name + ": TIME OF LAST RECORD IS NOT A NUMBER: \"" + std::string(first4) +
+                 "\"");
+  // An empty answer reads as 0: no limit (so 0000 cannot be a limit).
+  long LASTHHMM = *hhmm == 0 ? -1 : *hhmm;
+
+  NFIX = 0;
+  bool stop = false;
+  std::string ALINE;
+  while (!stop && read_replay_line(r.file, ALINE)) {
+    if (r.file.line_number == 1) r.last = time_of(r.file, ALINE);
+    // The record of the time limit is still replayed in full.
+    if (whole_at(r.file, ALINE, 6, 9) == LASTHHMM) stop = true;
+
+    if (CURLAT == 0.0 && CURLONG == 0.0) {
+      CURLAT = latitude_of(r.file, ALINE);
+      CURLONG = longitude_of(r.file, ALINE);
+    }
+
+    char kind = ALINE[3];
+    if (kind == '*' || kind == 'T') {
+      replay_track_record(r, ALINE);
+    } else if (kind == 'D') {
+      if (!replay_bearing_record(r, ALINE)) break;
+    }
+  }
+
+  // With no replayed leg the plot shows the first position.
+  if (NFIX == 0) {
+    NFIX = 1;
+    LATXX[1] = CURLAT;
+    LONGXX[1] = CURLONG;
+  }
+  GPSLAT = LATXX[NFIX];
+  GPSLONG = LONGXX[NFIX];
+}
+
+void REPLAY_START() {
+  GETREPLAY();
+  CURLAT = LATXX[NFIX];
+  CURLONG = LONGXX[NFIX];
+}

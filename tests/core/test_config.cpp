@@ -1,0 +1,127 @@
+// The configuration file: the twelve lines, their free-form rules, and the
+// messages that stop start-up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "core/config.h"
+#include "core/state.h"
+#include "platform/textio.h"
+
+namespace {
+
+// Runs each case in a scratch working directory of its own.
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RESET_STATE();
+    clear_written_lines();
+    char tmpl[] = "/tmp/bronvelt-config-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = get_current_dir_name();
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old_), 0);
+    free(old_);
+    std::system(("rm -rf " + dir_).c_str());
+  }
+  void write_config(const std::string& text) { std::ofstream("BRONVELT2.INP") << text; }
+  // The message of the stop, or "" when the file was read.
+  std::string read_stop_message() {
+    try {
+      READ_CONFIGURATION();
+    } catch (const ProgramStop& stop) {
+      return stop.what();
+    }
+    return "";
+  }
+
+  std::string dir_;
+  char* old_ = nullptr;
+};
+
+const char* const kGoodConfig =
+    "1\n"
+    "2\n"
+    "10\n"
+    "5\n"
+    "10.0\n"
+    "30.\n"
+    "300\n"
+    "GGA,extra\n"
+    "'(1X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)'\n"
+    "1\n"
+    "F, 9.5\n"
+    "F\n";
+
+TEST_F(ConfigTest, ReadsTheTwelveLines) {
+  write_config(kGoodConfig);
+  EXPECT_EQ(read_stop_message(), "");
+  EXPECT_EQ(main_locals().BEARPORT, 1);
+  EXPECT_EQ(main_locals().GPSPORT, 2);
+  EXPECT_EQ(FIXINT, 10);
+  EXPECT_EQ(LOGINT, 5);
+  EXPECT_EQ(OLDTIME, 10.0);
+  EXPECT_EQ(DEADTIME, 30.0);
+  EXPECT_EQ(TOWDIST, 300.0);  // metres until start-up converts it
+  EXPECT_EQ(GPSID.raw(), "GGA");
+  EXPECT_EQ(GPSFMT.trimmed(), "(1X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)");
+  EXPECT_EQ(main_locals().LOGGPS, 1);
+  EXPECT_FALSE(main_locals().TESTMODE);
+  EXPECT_EQ(SPEED, 9.5);
+  EXPECT_FALSE(REPLAY);
+}
+
+TEST_F(ConfigTest, LayoutWithoutQuotesEndsAtItsFirstComma) {
+  std::string text = kGoodConfig;
+  text.replace(text.find("'(1X"), std::string("'(1X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)'").size(),
+               "(1X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)");
+  write_config(text);
+  EXPECT_EQ(read_stop_message(), "");
+  EXPECT_EQ(GPSFMT.trimmed(), "(1X");
+}
+
+TEST_F(ConfigTest, TruthValueAloneTakesTheSpeedFromTheNextLine) {
+  write_config("1\n2\n10\n5\n10\n30\n300\nRMC\n'(I2)'\n0\n.TRUE.\n12.0\nT\n");
+  EXPECT_EQ(read_stop_message(), "");
+  EXPECT_TRUE(main_locals().TESTMODE);
+  EXPECT_EQ(SPEED, 12.0);
+  EXPECT_TRUE(REPLAY);
+  EXPECT_EQ(GPSID.raw(), "RMC");
+}
+
+TEST_F(ConfigTest, ShortSentenceTypeLineIsBlankPadded) {
+  std::string text = kGoodConfig;
+  text.replace(text.find("GGA,extra"), 9, "GG");
+  write_config(text);
+  EXPECT_EQ(read_stop_message(), "");
+  EXPECT_EQ(GPSID.raw(), "GG ");
+}
+
+TEST_F(ConfigTest, FaultsStopWithTheFileAndTheLine) {
+  const struct {
+    const char* name;
+    std::string text;  // "" = no file at all
+    const char* want;
+  } cases[] = {
+      {"missing file", "", " ERROR: CANNOT OPEN BRONVELT2.INP IN THE WORKING DIRECTORY"},
+      {"fix interval 0", "1\n2\n0\n5\n", " ERROR IN BRONVELT2.INP AT LINE 3: THE FIX INTERVAL (SECONDS) MUST BE AT LEAST 1, NOT 0"},
+      {"negative log interval", "1\n2\n10\n-5\n", " ERROR IN BRONVELT2.INP AT LINE 4: THE LOG INTERVAL (MINUTES) MUST BE AT LEAST 1, NOT -5"},
+      {"letters for the old-line time", "1\n2\n10\n5\nabc\n", " ERROR IN BRONVELT2.INP AT LINE 5: CANNOT READ THE OLD-LINE TIME"},
+      {"fraction for a port", "1.5\n", " ERROR IN BRONVELT2.INP AT LINE 1: CANNOT READ THE BEARING DEVICE PORT"},
+      {"file ends early", "1\n2\n10\n5\n10\n30\n", " ERROR IN BRONVELT2.INP AT LINE 7: FILE ENDS BEFORE THE TOW DISTANCE"},
+      {"no replay line", "1\n2\n10\n5\n10\n30\n300\nGGA\n'(I2)'\n0\nF 10\n", " ERROR IN BRONVELT2.INP AT LINE 12: FILE ENDS BEFORE THE REPLAY SWITCH"},
+      {"bad truth value", "1\n2\n10\n5\n10\n30\n300\nGGA\n'(I2)'\n0\nMAYBE 10\nF\n", " ERROR IN BRONVELT2.INP AT LINE 11: CANNOT READ THE TEST MODE SWITCH AND SPEED"},
+  };
+  for (const auto& c : cases) {
+    unlink("BRONVELT2.INP");
+    if (!c.text.empty()) write_config(c.text);
+    EXPECT_EQ(read_stop_message(), c.want) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+# Shared pieces of the end-to-end tests: a scratch working directory, an X
+# server, devices on pseudo-terminals, the program under a fake clock.
+# Source it from a test script; everything started here is stopped on exit.
+set -euo pipefail
+
+BUILD_DIR=${BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build}
+SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+BRONVELT=$BUILD_DIR/bronvelt
+CONVERT=/usr/bin/convert   # ImageMagick itself
+
+E2E_PIDS=()
+WORK=$(mktemp -d /tmp/bronvelt-e2e-XXXXXX)
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  sleep 0.2
+  for pid in "${E2E_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  if [ "${KEEP_WORK:-0}" = 1 ]; then echo "work directory kept: $WORK"; else rm -rf "$WORK"; fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits until the command succeeds, up to the given number of seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.1
+  done
+}
+
+# Starts an X server of its own and exports DISPLAY.
+start_x() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    export DISPLAY=:$n
+    wait_for 10 xdpyinfo -display :$n >/dev/null || wait_for 10 test -e /tmp/.X11-unix/X$n || fail "Xvfb did not start"
+    return 0
+  done
+  fail "no free X display"
+}
+
+# Makes a pseudo-terminal pair: the program's end as $WORK/COM<n>, the
+# device's end as $WORK/dev<n>.
+make_device() {
+  local n=$1
+  socat pty,raw,echo=0,link="$WORK/COM$n" pty,raw,echo=0,link="$WORK/dev$n" 2>/dev/null &
+  E2E_PIDS+=($!)
+  wait_for 10 test -e "$WORK/COM$n" -a -e "$WORK/dev$n" || fail "no pty for COM$n"
+}
+
+# Writes BRONVELT2.INP: bearing port, GPS port, FIXINT, LOGINT, OLDTIME,
+# DEADTIME, TOWDIST (m), sentence type, layout, LOGGPS, "testmode, speed", replay.
+write_config() {
+  printf '%s\n' "$@" >"$WORK/BRONVELT2.INP"
+}
+
+# The GGA layout of the sentences nmea_gga writes.
+GGA_LAYOUT="'(7X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)'"
+
+# An NMEA GGA sentence with its checksum for a position in decimal degrees.
+nmea_gga() {
+  local lat=$1 lon=$2
+  local body
+  body=$(awk -v lat="$lat" -v lon="$lon" 'BEGIN {
+    ns = lat < 0 ? "S" : "N"; ew = lon < 0 ? "W" : "E";
+    if (lat < 0) lat = -lat; if (lon < 0) lon = -lon;
+    ld = int(lat); lm = (lat - ld) * 60; od = int(lon); om = (lon - od) * 60;
+    printf "GPGGA,120000,%02d%07.4f,%s,%03d%07.4f,%s,1,08,0.9,10.0,M,0.0,M,,", ld, lm, ns, od, om, ew }')
+  local sum=0 i c
+  for ((i = 0; i < ${#body}; i++)); do
+    printf -v c '%d' "'${body:i:1}"
+    sum=$((sum ^ c))
+  done
+  printf '$%s*%02X\r\n' "$body" "$sum"
+}
+
+# RGB of a pixel of a PNG, as "r,g,b".
+pixel() {
+  "$CONVERT" "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
+}

@@ -1,0 +1,294 @@
+// New bearing lines: where the hydrophones were, the two candidate bearings,
+// the speed guard, a full table; and the main loop's bearing step from the
+// device on a real pseudo-terminal to the "D" record in the track file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/devicelog.h"
+#include "core/state.h"
+#include "core/tables.h"
+#include "platform/clock.h"
+#include "platform/serial.h"
+#include "platform/textio.h"
+#include "plot/newbearing.h"
+#include "record/outfiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NewBearing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RESET_STATE();
+    reset_table_warnings();
+    clear_written_lines();
+    NFIX = 1;
+    SCALE = 10.0 / 60.0;
+    MARKRAD = SCALE / 100.0;
+    OLDTIME = 10;
+    DEADTIME = 30;
+  }
+
+  // Fixes every `step` seconds along a meridian, fix i at latitude i/1000.
+  void track(int fixes, double step) {
+    NFIX = static_cast<int16_t>(fixes);
+    for (int i = 1; i <= fixes; ++i) {
+      LATXX[i] = i / 1000.0;
+      LONGXX[i] = -5.0;
+      TIMEXX[i] = (i - 1) * step;
+    }
+    CURLAT = LATXX[NFIX];
+    CURLONG = LONGXX[NFIX];
+  }
+};
+
+TEST_F(NewBearing, OriginIsTheNewestFixMoreThanTheTowLagBehind) {
+  struct Case {
+    const char* name;
+    int fixes;
+    double step;     // seconds between fixes
+    double towdist;  // nautical miles
+    double speed;    // knots
+    long origin;     // fix the lines start from
+  };
+  const Case cases[] = {
+      // 0.5 nm at 10 kn is 180 s: the fix 180 s back is not more than that.
+      {"0.5 nm at 10 kn, fixes every 60 s: the fix 240 s back", 10, 60, 0.5, 10.0, 6},
+      {"a single fix", 1, 60, 0.5, 10.0, 1},
+      {"no fix old enough: fix 1", 3, 60, 0.5, 10.0, 1},
+      {"no tow distance: the fix just before the newest", 5, 10, 0.0, 10.0, 4},
+      {"1 kn passes the guard: lag 1800 s", 40, 60, 0.5, 1.0, 9},
+      {"13 kn passes the guard: lag 138.5 s", 10, 60, 0.5, 13.0, 7},
+      {"0.5 kn becomes 10 kn: lag 180 s", 10, 60, 0.5, 0.5, 6},
+      {"no speed becomes 10 kn", 10, 60, 0.5, 0.0, 6},
+      {"20 kn becomes 10 kn", 10, 60, 0.5, 20.0, 6},
+      {"speed not a number: fix 1", 10, 60, 0.5, NAN, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    track(c.fixes, c.step);
+    TOWDIST = c.towdist;
+    SPEED = c.speed;
+    HEADING = 0;
+    BEAR = 45;
+    PLOT_NEW_BEARING();
+    ASSERT_EQ(NBEAR, 1);
+    EXPECT_EQ(XLATXX[1], LATXX[c.origin]);
+    EXPECT_EQ(XLONGXX[1], LONGXX[c.origin]);
+  }
+}
+
+TEST_F(NewBearing, SpeedGuardChangesTheSharedSpeedAndTheStatusLineShowsIt) {
+  struct Case {
+    double speed, after;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0.5, 10.0, " 10.0"}, {0.0, 10.0, " 10.0"}, {20.0, 10.0, " 10.0"}, {-3.0, 10.0, " 10.0"},
+      {1.0, 1.0, "  1.0"},  {13.0, 13.0, " 13.0"}, {7.5, 7.5, "  7.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    SetUp();
+    track(3, 60);
+    TOWDIST = 0.1;
+    SPEED = c.speed;
+    BEAR = 10;
+    PLOT_NEW_BEARING();
+    EXPECT_EQ(SPEED, c.after);
+    EXPECT_EQ(SPDTEXT.str(), c.shown) << "the repaint that ends the call shows the speed in use";
+  }
+}
+
+TEST_F(NewBearing, CandidateBearingsEitherSideOfTheHeading) {
+  struct Case {
+    double heading, bear, first, second;
+  };
+  const Case cases[] = {
+      {350, 30, 320, 20},  // the second wraps past north
+      {10, 30, 340, 40},   // the first wraps below north
+      {123, 0, 123, 123},  // dead ahead: both on the heading
+      {0, 180, 180, 180},  // dead astern
+      {90, 90, 0, 180},
+      {270, 90, 180, 360},  // 360 exactly is not above 360
+      {360, 0, 360, 360},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "heading " << c.heading << " bearing " << c.bear);
+    SetUp();
+    track(2, 60);
+    SPEED = 10;
+    HEADING = c.heading;
+    BEAR = c.bear;
+    PLOT_NEW_BEARING();
+    EXPECT_EQ(XBEAR1[1], c.first);
+    EXPECT_EQ(XBEAR2[1], c.second);
+  }
+}
+
+TEST_F(NewBearing, TimeIsTheMinuteOfTheDayAndEntriesAccumulate) {
+  track(2, 60);
+  SPEED = 10;
+  IHR = 23;
+  IMIN = 59;
+  BEAR = 20;
+  PLOT_NEW_BEARING();
+  IHR = 0;
+  IMIN = 0;
+  BEAR = 30;
+  PLOT_NEW_BEARING();
+  ASSERT_EQ(NBEAR, 2);
+  EXPECT_EQ(XTIMEXX[1], 1439.0);
+  EXPECT_EQ(XTIMEXX[2], 0.0);
+  EXPECT_EQ(XBEAR2[1], 20.0);
+  EXPECT_EQ(XBEAR2[2], 30.0);
+}
+
+TEST_F(NewBearing, FullTableDropsTheOldestAndTellsTheOperatorOnce) {
+  track(2, 60);
+  SPEED = 10;
+  NBEAR = static_cast<int32_t>(MAXBEAR);
+  for (long i = 1; i <= MAXBEAR; ++i) XBEAR2[i] = static_cast<double>(i % 360);
+  BEAR = 45;
+  PLOT_NEW_BEARING();
+  BEAR = 46;
+  PLOT_NEW_BEARING();
+  EXPECT_EQ(NBEAR, MAXBEAR);
+  EXPECT_EQ(XBEAR2[1], 3.0) << "lines 1 and 2 were dropped";
+  EXPECT_EQ(XBEAR2[MAXBEAR - 1], 45.0);
+  EXPECT_EQ(XBEAR2[MAXBEAR], 46.0);
+  int told = 0;
+  for (const std::string& line : written_lines(MAIN_WINDOW)) told += line.find("BEARING TABLE FULL") != std::string::npos;
+  EXPECT_EQ(told, 1);
+}
+
+// The bearing step with the device on a pseudo-terminal and real output files.
+class BearingStep : public NewBearing {
+ protected:
+  void SetUp() override {
+    NewBearing::SetUp();
+    char tmpl[] = "/tmp/bearingstep-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_dir_ = fs::current_path();
+    fs::current_path(dir_);
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master_, &slave, name, nullptr, nullptr), 0);
+    close(slave);
+    fs::create_symlink(name, dir_ / "COM1");
+    ASSERT_TRUE(open_device_log());
+    ASSERT_EQ(SPORT_CONNECT(1), 0);
+    ASSERT_EQ(SPORT_SET_STATE(1, 9600, 0, 8, 0), 0);
+    set_test_clock(LocalTime{2026, 3, 15, 9, 12, 3, 0});
+    OPENFILE();
+    track(5, 60);
+    SPEED = 10;
+    TOWDIST = 0.1;
+    HEADING = 100;
+  }
+
+  void TearDown() override {
+    set_test_clock(std::nullopt);
+    SPORT_RELEASE(1);
+    close_device_log();
+    close(master_);
+    fs::current_path(old_dir_);
+    fs::remove_all(dir_);
+  }
+
+  void device_sends(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    bool present = false;
+    int32_t count = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      SPORT_PEEK_DATA(1, present, count);
+      if (present && count == static_cast<int32_t>(bytes.size())) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    FAIL() << "the serial layer never saw the bytes";
+  }
+
+  std::vector<std::string> lines(const std::string& name) {
+    std::vector<std::string> out;
+    std::ifstream in(dir_ / name);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+
+  fs::path dir_, old_dir_;
+  int master_ = -1;
+};
+
+TEST_F(BearingStep, ABearingFromTheDeviceIsDrawnAndRecorded) {
+  struct Case {
+    const char* message;
+    double bear;
+    const char* text;  // the record's text, from column 40
+  };
+  const Case cases[] = {
+      {"$45#", 45.0, " 45.0"},
+      {"$999.94#", 999.94, "999.9"},
+      {"$999.95#", 999.95, "*****"},  // too wide: asterisks, but still drawn
+      {"$-99.94#", -99.94, "-99.9"},
+      {"$-99.95#", -99.95, "*****"},
+  };
+  int32_t drawn = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    device_sends(c.message);
+    BEARING_STEP(1);
+    EXPECT_EQ(BEAR, c.bear);
+    ASSERT_EQ(NBEAR, ++drawn);
+    EXPECT_EQ(XBEAR2[NBEAR], HEADING + c.bear > 360 ? HEADING + c.bear - 360 : HEADING + c.bear);
+    std::vector<std::string> track_lines = lines(TRACKFILE.str());
+    ASSERT_FALSE(track_lines.empty());
+    const std::string& last = track_lines.back();
+    ASSERT_GE(last.size(), 44u) << last;
+    EXPECT_EQ(last[3], 'D') << last;
+    EXPECT_EQ(last.substr(39), c.text) << last;
+    EXPECT_EQ(lines(BAKFILE.str()), track_lines) << "the backup holds the same records";
+  }
+}
+
+TEST_F(BearingStep, NothingWaitingOrNotANumberRecordsNothing) {
+  std::size_t before = lines(TRACKFILE.str()).size();
+  BEARING_STEP(1);
+  EXPECT_EQ(BEAR, -999.0);
+  device_sends("$abc#");
+  BEARING_STEP(1);
+  EXPECT_EQ(BEAR, -999.0);
+  EXPECT_EQ(NBEAR, 0);
+  EXPECT_EQ(lines(TRACKFILE.str()).size(), before);
+}
+
+TEST_F(BearingStep, ReplayModeLeavesThePortUnread) {
+  REPLAY = true;
+  BEAR = 12.0;
+  device_sends("$45#");
+  std::size_t before = lines(TRACKFILE.str()).size();
+  BEARING_STEP(1);
+  EXPECT_EQ(BEAR, 12.0);
+  EXPECT_EQ(NBEAR, 0);
+  EXPECT_EQ(lines(TRACKFILE.str()).size(), before);
+  bool present = false;
+  int32_t count = 0;
+  SPORT_PEEK_DATA(1, present, count);
+  EXPECT_TRUE(present);
+  EXPECT_EQ(count, 4);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The plot as the operator sees it: pixels of the frame REDRAW presents.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "plot_fixture.h"
+
+namespace plot_test {
+namespace {
+
+constexpr double NM = 1.0 / 60.0;  // one nautical mile of latitude, degrees
+
+// Pixels per nautical mile up the screen under the last REDRAW.
+double pixels_per_nm() { return pixel_of(CURLAT - NM, CURLONG).y - pixel_of(CURLAT, CURLONG).y; }
+
+TEST_F(PlotTest, ShipDotIsBlueAtTheCentreWithItsHeadingLine) {
+  HEADING = 90.0;
+  REDRAW();
+  const int cx = drawing_width() / 2, cy = drawing_height() / 2;
+  EXPECT_TRUE(colour_near(cx, cy, BLUE, 1));
+  // At the starting scale a mile is a twentieth of the height: the heading
+  // line runs east for that long and no further.
+  const double mile = pixels_per_nm();
+  EXPECT_NEAR(mile, drawing_height() / 20.0, 1.0);
+  EXPECT_TRUE(colour_near(static_cast<int>(cx + 0.6 * mile), cy, BLUE, 1));
+  EXPECT_FALSE(colour_near(static_cast<int>(cx + 1.3 * mile), cy, BLUE, 2));
+  EXPECT_FALSE(colour_near(static_cast<int>(cx - 0.6 * mile), cy, BLUE, 2));
+  EXPECT_FALSE(colour_near(cx, static_cast<int>(cy - 0.6 * mile), BLUE, 2));
+}
+
+TEST_F(PlotTest, TrackDotsForEveryFixButTheNewestAndRedMarks) {
+  // Three fixes astern (south) of the ship; the ship has moved on a mile
+  // since the newest one.
+  NFIX = 3;
+  for (int i = 1; i <= 3; ++i) {
+    LATXX[i] = CURLAT - (5 - i) * NM;
+    LONGXX[i] = CURLONG;
+  }
+  NWPT = 2;
+  WLATXX[1] = CURLAT + 3 * NM, WLONGXX[1] = CURLONG - 3 * NM;
+  WLATXX[2] = CURLAT - 2 * NM, WLONGXX[2] = CURLONG + 6 * NM;
+  REDRAW();
+  for (int i = 1; i <= 2; ++i) {
+    Pixel p = pixel_of(LATXX[i], LONGXX[i]);
+    EXPECT_TRUE(colour_near(std::lround(p.x), std::lround(p.y), BLUE, 4)) << "fix " << i;
+  }
+  Pixel newest = pixel_of(LATXX[3], LONGXX[3]);
+  EXPECT_FALSE(colour_near(std::lround(newest.x), std::lround(newest.y), BLUE, 4)) << "newest fix has no dot";
+  for (int i = 1; i <= 2; ++i) {
+    Pixel p = pixel_of(WLATXX[i], WLONGXX[i]);
+    EXPECT_EQ(colour_at(std::lround(p.x), std::lround(p.y)), RED) << "mark " << i << " is a filled red dot";
+  }
+}
+
+// Radius in pixels of the outermost range ring, measured from the newest fix
+// towards one side: the farthest purple pixel within 8 miles.
+double outer_ring_radius(int dx, int dy) {
+  Pixel c = pixel_of(LATXX[NFIX], LONGXX[NFIX]);
+  double found = -1;
+  for (int r = 1; r < 8 * pixels_per_nm() && r < 2000; ++r) {
+    int x = std::lround(c.x) + dx * r, y = std::lround(c.y) + dy * r;
+    if (x < 25 || y < 40 || x >= drawing_width() || y >= drawing_height()) break;
+    if (colour_at(x, y) == PURPLE) found = r;
+  }
+  return found;
+}
+
+TEST_F(PlotTest, RangeRingsAreCirclesThatHalveWhenTheSpanDoubles) {
+  // The rings are true circles on any shape of window, at any latitude.
+  const struct {
+    const char* name;
+    int w, h;
+    double lat;
+  } cases[] = {
+      {"4:3 area", 800, 600, 32.5},
+      {"wide area", 1152, 645, 32.5},
+      {"tall area", 600, 800, 32.5},
+      {"high latitude", 1152, 645, 60.0},
+  };
+  for (const auto& c : cases) {
+    start_plot(c.w, c.h);
+    CURLAT = LATXX[1] = c.lat;
+    REDRAW();
+    const double mile = pixels_per_nm();
+    const double up = outer_ring_radius(0, -1), down = outer_ring_radius(0, 1);
+    const double right = outer_ring_radius(1, 0);
+    EXPECT_NEAR(up, 5 * mile, 1.5) << c.name;
+    EXPECT_NEAR(down, 5 * mile, 1.5) << c.name;
+    EXPECT_NEAR(right, 5 * mile, 1.5) << c.name << ": ring is not round";
+
+    SCALE = 2 * SCALE;  // the zoom-out button
+    REDRAW();
+    EXPECT_NEAR(outer_ring_radius(0, -1), up / 2, 1.5) << c.name << " after zooming out";
+    EXPECT_NEAR(outer_ring_radius(1, 0), right / 2, 1.5) << c.name << " after zooming out";
+  }
+}
+
+TEST_F(PlotTest, RangeRingsCentreOnTheNewestFixNotTheShip) {
+  NFIX = 2;
+  LATXX[1] = CURLAT - 2 * NM, LONGXX[1] = CURLONG;
+  LATXX[2] = CURLAT - NM, LONGXX[2] = CURLONG;
+  REDRAW();
+  const double mile = pixels_per_nm();
+  Pixel fix = pixel_of(LATXX[2], LONGXX[2]);
+  // Ring of 1 mile around the newest fix passes through the ship's position
+  // plus the fix's one mile south; the ring of 3 miles lies 3 miles east of it.
+  EXPECT_TRUE(colour_near(std::lround(fix.x + 3 * mile), std::lround(fix.y), PURPLE, 1));
+  EXPECT_TRUE(colour_near(std::lround(fix.x), std::lround(fix.y + 3 * mile), PURPLE, 1));
+  EXPECT_FALSE(colour_near(std::lround(fix.x), std::lround(fix.y + 3.5 * mile), PURPLE, 2));
+}
+
+// Checks that bearing pair 1, drawn from its origin, shows `colour` along the
+// middle part of both lines (or no line colour at all for -1).
+void expect_pair(int colour, const char* name) {
+  double lat2[3], lon2[3];
+  for (int k = 1; k <= 2; ++k) {
+    double b = k == 1 ? XBEAR1[1] : XBEAR2[1], d = 10.0;
+    double lat = XLATXX[1], lon = XLONGXX[1];
+    lat2[k] = lat, lon2[k] = lon;
+    GREATCIRCLE(lat, lon, lat2[k], lon2[k], b, d);
+  }
+  Pixel o = pixel_of(XLATXX[1], XLONGXX[1]);
+  for (int k = 1; k <= 2; ++k) {
+    Pixel end = pixel_of(lat2[k], lon2[k]);
+    for (Pixel p : along(o, end, 0.2, 0.9, 10.0)) {
+      int x = std::lround(p.x), y = std::lround(p.y);
+      if (colour < 0) {
+        EXPECT_FALSE(colour_near(x, y, RED, 1) || colour_near(x, y, YELLOW, 1))
+            << name << ": line " << k << " drawn at " << x << "," << y;
+      } else {
+        EXPECT_TRUE(colour_near(x, y, colour, 1)) << name << ": line " << k << " missing at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// One bearing pair taken 3 miles north-west of the ship, towards 30 and 120.
+void one_pair(double minutes_of_day) {
+  NBEAR = 1;
+  XLATXX[1] = CURLAT + 2 * NM;
+  XLONGXX[1] = CURLONG - 3 * NM / COS_DEG(CURLAT);
+  XBEAR1[1] = 30.0;
+  XBEAR2[1] = 120.0;
+  XTIMEXX[1] = minutes_of_day;
+}
+
+TEST_F(PlotTest, BearingPairIsRedAlongBothDirectionsAndNowhereElse) {
+  IHR = 10, IMIN = 0;
+  one_pair(600.0);
+  REDRAW();
+  expect_pair(RED, "new pair");
+  // No red pixel anywhere but within two pixels of the two lines.
+  double lat2[3], lon2[3];
+  for (int k = 1; k <= 2; ++k) {
+    double b = k == 1 ? XBEAR1[1] : XBEAR2[1], d = 10.0;
+    lat2[k] = XLATXX[1], lon2[k] = XLONGXX[1];
+    GREATCIRCLE(XLATXX[1], XLONGXX[1], lat2[k], lon2[k], b, d);
+  }
+  Pixel o = pixel_of(XLATXX[1], XLONGXX[1]);
+  auto off_segment = [&](Pixel e, double x, double y) {
+    double vx = e.x - o.x, vy = e.y - o.y, t = ((x - o.x) * vx + (y - o.y) * vy) / (vx * vx + vy * vy);
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (o.x + t * vx), y - (o.y + t * vy));
+  };
+  Pixel e1 = pixel_of(lat2[1], lon2[1]), e2 = pixel_of(lat2[2], lon2[2]);
+  int stray = 0;
+  for (int y = 0; y < drawing_height(); ++y)
+    for (int x = 0; x < drawing_width(); ++x)
+      if (colour_at(x, y) == RED && off_segment(e1, x, y) > 2.0 && off_segment(e2, x, y) > 2.0) ++stray;
+  EXPECT_EQ(stray, 0) << "red pixels away from the two bearing lines";
+}
+
+TEST_F(PlotTest, BearingLinesAgeToYellowAndThenVanish) {
+  const struct {
+    const char* name;
+    int hour, minute;
+    double taken;  // minutes after midnight
+    double oldtime, deadtime;
+    bool replay;
+    int want;  // colour of the lines, -1 for none
+  } cases[] = {
+      {"taken this minute", 10, 0, 600, 10, 30, false, RED},
+      {"exactly OLDTIME old", 10, 0, 590, 10, 30, false, RED},
+      {"older than OLDTIME", 10, 0, 589, 10, 30, false, YELLOW},
+      {"exactly DEADTIME old", 10, 0, 570, 10, 30, false, YELLOW},
+      {"a minute past DEADTIME", 10, 0, 569, 10, 30, false, -1},
+      {"OLDTIME beyond DEADTIME", 10, 0, 570, 40, 30, false, RED},
+      {"before midnight, seen after it: old", 0, 5, 1430, 10, 30, false, YELLOW},
+      {"before midnight, seen after it: gone", 0, 5, 1380, 10, 30, false, -1},
+      {"just before midnight, seen after it: new", 0, 1, 1439, 10, 30, false, RED},
+      {"replay draws every line red", 10, 0, 0, 10, 30, true, RED},
+  };
+  for (const auto& c : cases) {
+    start_plot();
+    IHR = static_cast<int16_t>(c.hour), IMIN = static_cast<int16_t>(c.minute);
+    OLDTIME = c.oldtime, DEADTIME = c.deadtime, REPLAY = c.replay;
+    one_pair(c.taken);
+    REDRAW();
+    expect_pair(c.want, c.name);
+  }
+}
+
+TEST_F(PlotTest, DrawLinesNormalisesTheStoredBearingsInPlace) {
+  // A pair whose stored candidates lie outside 0..360: the lines run along
+  // 10 and 330, and the table keeps the normalised values.
+  IHR = 10;
+  one_pair(600.0);
+  XBEAR1[1] = 370.0;
+  XBEAR2[1] = -30.0;
+  REDRAW();
+  EXPECT_EQ(XBEAR1[1], 10.0);
+  EXPECT_EQ(XBEAR2[1], 330.0);
+  expect_pair(RED, "normalised pair");
+}
+
+TEST_F(PlotTest, BearingLinesAreTenMilesAtEveryZoom) {
+  // A line due north from the ship. At the starting scale the plot is 20
+  // miles high, so the line reaches the top edge; zoomed out once it reaches
+  // a quarter of the height above the ship.
+  IHR = 10;
+  NBEAR = 1;
+  XLATXX[1] = CURLAT, XLONGXX[1] = CURLONG, XBEAR1[1] = XBEAR2[1] = 0.0, XTIMEXX[1] = 600;
+  const int cx = drawing_width() / 2;
+  const double h = drawing_height(), cy = h / 2;
+  REDRAW();
+  EXPECT_TRUE(colour_near(cx, std::lround(cy - 0.45 * h), RED, 1));
+  SCALE = 2 * SCALE;
+  REDRAW();
+  EXPECT_TRUE(colour_near(cx, std::lround(cy - 0.23 * h), RED, 1));
+  EXPECT_FALSE(colour_near(cx, std::lround(cy - 0.27 * h), RED, 2));
+}
+
+}  // namespace
+}  // namespace plot_test

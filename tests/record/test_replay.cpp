@@ -1,0 +1,626 @@
+// Replay of a track file: the track, the bearing lines and the progress log
+// rebuilt from small files in the record layout.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "geo/greatcircle.h"
+#include "platform/textio.h"
+#include "record/numfmt.h"
+#include "record/replay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Pos {
+  double lat, lon;
+};
+
+// Positions a few miles apart off the coast, as the records write them (4
+// decimals), and one without a position.
+const Pos P{32.7000, -117.2500};
+const Pos Q{32.7500, -117.2400};
+const Pos R{32.8000, -117.2000};
+const Pos S{32.8500, -117.1500};
+const Pos T{32.9000, -117.1000};
+const Pos NOWHERE{0.0, 0.0};
+
+// One line in the track-file layout: sequence number (3), kind, effort mark,
+// hhmmss, blank, mmddyy, blank, latitude (9.4), longitude (10.4), blank, text.
+std::string record(char kind, const std::string& hhmmss, Pos p, const std::string& text = "", int seq = 1,
+                   bool effort = false) {
+  std::string line = int_field(seq, 3) + kind + (effort ? '.' : ' ') + hhmmss + " 031505 " +
+                     fixed_field(p.lat, 9, 4) + fixed_field(p.lon, 10, 4);
+  if (!text.empty()) line += " " + text;
+  return line;
+}
+std::string first(const std::string& hhmmss, Pos p) {
+  return record('B', hhmmss, p, "BRONVELT2:  THIS IS THE FIRST POSITION");
+}
+std::string course(const std::string& hhmmss, Pos p) {
+  return record('*', hhmmss, p, std::string(15, ' ') + " 263." + "  9.5");
+}
+std::string bearing(const std::string& hhmmss, Pos p, double relative) {
+  return record('D', hhmmss, p, fixed_field(relative, 5, 1));
+}
+std::string comment(const std::string& hhmmss, Pos p, const std::string& text) {
+  return record('C', hhmmss, p, text);
+}
+
+struct Leg {
+  double heading, dist;
+};
+Leg inverse(Pos a, Pos b) {
+  double hdg = -1.0, dist = 0.0;
+  GREATCIRCLE(a.lat, a.lon, b.lat, b.lon, hdg, dist);
+  return {hdg, dist};
+}
+// Where a bearing without a position is placed; `course` comes back as the
+// great-circle routine leaves it (reversed for a negative distance).
+Pos reckon(Pos from, double& heading, double dist) {
+  Pos to{0, 0};
+  GREATCIRCLE(from.lat, from.lon, to.lat, to.lon, heading, dist);
+  return to;
+}
+
+std::string progress(Pos a, Pos b, double heading, double dist) {
+  std::string s;
+  for (double v : {a.lat, a.lon, b.lat, b.lon, heading, dist}) s += fixed_field(v, 10, 3);
+  return s;
+}
+std::string echo(const std::string& line) {
+  std::string s = line;
+  s.resize(80, ' ');
+  return s;
+}
+
+class Replay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/replay_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    home_ = fs::current_path();
+    fs::current_path(dir_);
+
+    RESET_STATE();
+    clear_written_lines();
+    // What start-up has set when it calls the replay; 6 knots from the
+    // configuration file.
+    NFIX = 1;
+    NBEAR = 0;
+    SPEED = 6.0;
+    REPLAY = true;
+
+    TextBackend b;
+    b.write_line = [](int, std::string_view) {};
+    b.read_line = [this](int unit, std::string& line) {
+      reads.push_back(unit);
+      if (answers.empty()) return false;
+      line = answers.front();
+      answers.pop_front();
+      return true;
+    };
+    b.pause = [this](std::string_view) { pauses.push_back(written_lines(MAIN_WINDOW).size()); };
+    b.open_window = [this](int unit, std::string_view name, std::string_view title) {
+      windows.push_back("open " + std::to_string(unit) + " " + std::string(name) + " " + std::string(title));
+      return true;
+    };
+    b.close_window = [this](int unit) {
+      windows.push_back("close " + std::to_string(unit) + " after " +
+                        std::to_string(written_lines(unit).size()) + " lines");
+    };
+    install_text_backend(b);
+  }
+
+  void TearDown() override {
+    remove_text_backend();
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  static void write_file(const std::string& name, const std::vector<std::string>& lines,
+                         const std::string& eol = "\n") {
+    std::ofstream out(name, std::ios::binary);
+    for (const auto& l : lines) out << l << eol;
+  }
+
+  // Types the file name and the time limit, then replays.
+  void replay(const std::vector<std::string>& lines, const std::string& limit = "") {
+    write_file("VELT0905.315", lines);
+    answers = {"VELT0905.315", limit};
+    GETREPLAY();
+  }
+
+  std::vector<std::string> main_lines() const { return written_lines(MAIN_WINDOW); }
+
+  std::deque<std::string> answers;
+  std::vector<int> reads;
+  std::vector<size_t> pauses;  // main-window lines written when each pause began
+  std::vector<std::string> windows;
+
+ private:
+  fs::path dir_, home_;
+};
+
+void expect_fixes(const std::vector<Pos>& want) {
+  ASSERT_EQ(NFIX, static_cast<int>(want.size()));
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(LATXX[static_cast<long>(i) + 1], want[i].lat) << "fix " << i + 1;
+    EXPECT_EQ(LONGXX[static_cast<long>(i) + 1], want[i].lon) << "fix " << i + 1;
+  }
+}
+
+// --- The questions
+
+TEST_F(Replay, AsksInTheUserWindowAndClosesIt) {
+  replay({first("090000", P), course("090500", Q)}, "0905");
+  EXPECT_EQ(windows, (std::vector<std::string>{"open 10 USER Get REPLAY file specifications",
+                                               "close 10 after 2 lines"}));
+  EXPECT_EQ(written_lines(REPLAY_WINDOW),
+            (std::vector<std::string>{" INPUT NAME OF VELT FILE TO BE PLAYED BACK: ",
+                                      " INPUT TIME OF LAST RECORD TO BE DISPLAYED (hhmm):"}));
+  EXPECT_EQ(reads, (std::vector<int>{REPLAY_WINDOW, REPLAY_WINDOW}));
+}
+
+TEST_F(Replay, FileNameIsItsFirst40CharactersWithoutTrailingBlanks) {
+  const std::string name40(40, 'V');
+  write_file(name40, {first("090000", P), course("090500", Q)});
+  answers = {name40 + "IGNORED", ""};
+  GETREPLAY();
+  expect_fixes({Q});
+
+  RESET_STATE();
+  NFIX = 1;
+  answers = {"VELT0905.315   ", ""};
+  write_file("VELT0905.315", {first("090000", R), course("090500", S)});
+  GETREPLAY();
+  expect_fixes({S});
+}
+
+// --- Track records
+
+TEST_F(Replay, FirstRecordGivesTheFirstPositionAndTheTrackStartsAtTheNextNewPosition) {
+  replay({first("090507", P), course("091000", P), course("091500", Q)});
+  expect_fixes({Q});
+  Leg pq = inverse(P, Q);
+  EXPECT_EQ(HEADING, pq.heading);
+  EXPECT_EQ(DIST, pq.dist);
+  EXPECT_EQ(main_lines(), std::vector<std::string>{progress(P, Q, pq.heading, pq.dist)});
+  // The record at P was skipped, so the gap is measured from the "B" record.
+  EXPECT_NEAR(SPEED, pq.dist / (9.0 / 60 + 53.0 / 3600), 1e-12);
+  EXPECT_EQ(CURLAT, Q.lat);
+  EXPECT_EQ(CURLONG, Q.lon);
+  EXPECT_EQ(GPSLAT, Q.lat);
+  EXPECT_EQ(GPSLONG, Q.lon);
+  EXPECT_EQ(IHR, 9);
+  EXPECT_EQ(IMIN, 15);
+  EXPECT_EQ(ISEC, 0);
+}
+
+TEST_F(Replay, FirstLegIsTakenWhateverItsGap) {
+  const struct {
+    const char* name;
+    const char* first_time;
+    const char* leg_time;
+    double hours;  // 0: SPEED keeps the configured 6 knots
+  } cases[] = {
+      {"30 seconds after the first record", "090000", "090030", 30.0 / 3600},
+      {"same second as the first record", "090030", "090030", 0.0},
+      {"earlier than the first record", "090100", "090030", 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RESET_STATE();
+    NFIX = 1;
+    SPEED = 6.0;
+    replay({first(c.first_time, P), course(c.leg_time, Q)});
+    expect_fixes({Q});
+    if (c.hours > 0)
+      EXPECT_NEAR(SPEED, inverse(P, Q).dist / c.hours, 1e-9);
+    else
+      EXPECT_EQ(SPEED, 6.0);
+  }
+}
+
+TEST_F(Replay, LegsMustBeMoreThanThreeMinutesApart) {
+  const struct {
+    const char* name;
+    const char* last;
+    const char* next;
+    double hours;  // gap of an accepted leg; 0 = skipped
+  } cases[] = {
+      {"3:00 later is skipped", "090000", "090300", 0},
+      {"3:01 later is accepted", "090000", "090301", 181.0 / 3600},
+      {"3:00 across the hour is skipped", "105900", "110200", 0},
+      {"3:01 across the hour is accepted", "105900", "110201", 181.0 / 3600},
+      {"3:01 across midnight is accepted", "235800", "000101", 181.0 / 3600},
+      {"3:00 across midnight is skipped", "235800", "000100", 0},
+      {"earlier in the day is skipped", "090000", "085000", 0},
+      {"over an hour across midnight is skipped", "230000", "000500", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RESET_STATE();
+    NFIX = 1;
+    clear_written_lines();
+    replay({first(c.last, P), course(c.last, Q), course(c.next, R)});
+    if (c.hours > 0) {
+      expect_fixes({Q, R});
+      EXPECT_NEAR(SPEED, inverse(Q, R).dist / c.hours, 1e-9);
+      EXPECT_EQ(main_lines().size(), 2u);
+    } else {
+      expect_fixes({Q});
+      EXPECT_EQ(main_lines().size(), 1u);
+    }
+  }
+}
+
+TEST_F(Replay, AfterALegAt2300RecordsPastMidnightWaitUntil2300Again) {
+  replay({first("225000", P), course("230000", Q), course("000500", R), course("120000", R), course("225959", S),
+          course("230300", S), course("230301", T)});
+  expect_fixes({Q, T});
+}
+
+TEST_F(Replay, PositionsOnTheEquatorOrTheMeridianAreSkipped) {
+  replay({first("090000", P), course("090500", Q), course("091000", {0.0, -117.3}), course("091500", {32.9, 0.0}),
+          course("092000", R)});
+  expect_fixes({Q, R});
+  // The gap is measured from the last leg, not from the skipped records.
+  EXPECT_NEAR(SPEED, inverse(Q, R).dist / (15.0 / 60), 1e-9);
+}
+
+TEST_F(Replay, TurnRecordsAreLegsAndOtherKindsOnlyGiveTheFirstPosition) {
+  replay({comment("085000", NOWHERE, "NO FIX YET"), record('O', "085500", P, "JB"), record('H', "090000", Q, "  1.5"),
+          record('T', "090500", R), record('E', "091000", S), record('S', "091500", T, "    32 44.2"),
+          course("092000", S)});
+  expect_fixes({R, S});
+  EXPECT_EQ(NBEAR, 0);
+}
+
+TEST_F(Replay, TimeLimitStopsAfterTheFirstRecordOfThatMinute) {
+  const std::vector<std::string> file = {first("085000", P), course("090000", Q), course("090500", R),
+                                         course("090540", S), course("090900", T)};
+  const struct {
+    const char* answer;
+    std::vector<Pos> fixes;
+  } cases[] = {
+      {"905", {Q, R}},      {"0905", {Q, R}},        {"090530", {Q, R}},  // its first 4 characters
+      {"", {Q, R, T}},      {"1200", {Q, R, T}},     {"0000", {Q, R, T}},
+      {"    ", {Q, R, T}},  {"0850", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("answer '") + c.answer + "'");
+    RESET_STATE();
+    NFIX = 1;
+    replay(file, c.answer);
+    if (c.fixes.empty())
+      expect_fixes({P});  // stopped after the first record: the plot shows it
+    else
+      expect_fixes(c.fixes);
+  }
+}
+
+// --- Bearing records
+
+TEST_F(Replay, BearingWithAPositionTakesBothSidesOfTheHeading) {
+  const struct {
+    double heading, relative, bear1, bear2;
+  } cases[] = {
+      {350.0, 20.0, 10.0, 330.0},
+      {340.0, 20.0, 360.0, 320.0},  // exactly 360 stays
+      {10.0, 10.0, 20.0, 0.0},      // exactly 0 stays
+      {10.0, 30.0, 40.0, 340.0},
+      {90.0, 180.0, 270.0, 270.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    SCOPED_TRACE(c.relative);
+    RESET_STATE();
+    NFIX = 1;
+    HEADING = c.heading;
+    replay({first("090000", P), bearing("090100", Q, c.relative)});
+    ASSERT_EQ(NBEAR, 1);
+    EXPECT_EQ(XLATXX[1], Q.lat);
+    EXPECT_EQ(XLONGXX[1], Q.lon);
+    EXPECT_EQ(XBEAR1[1], c.bear1);
+    EXPECT_EQ(XBEAR2[1], c.bear2);
+  }
+}
+
+TEST_F(Replay, BearingWithAPositionUsesTheCourseOfTheLastLeg) {
+  replay({first("090000", P), course("090500", Q), bearing("090600", R, 45.0)});
+  double h = inverse(P, Q).heading;
+  ASSERT_EQ(NBEAR, 1);
+  EXPECT_DOUBLE_EQ(XBEAR1[1], h + 45.0 > 360 ? h + 45.0 - 360 : h + 45.0);
+  EXPECT_DOUBLE_EQ(XBEAR2[1], h - 45.0 < 0 ? h - 45.0 + 360 : h - 45.0);
+  EXPECT_EQ(XLATXX[1], R.lat);
+}
+
+TEST_F(Replay, BearingWithoutAPositionIsReckonedAlongTheCourseToTheNextPosition) {
+  const std::vector<std::string> file = {
+      first("090000", P),          course("090500", Q),          bearing("090600", NOWHERE, 30.0),
+      comment("090630", Q, "AT Q"), course("090700", Q),         course("091000", R),
+      bearing("091100", S, 10.0),
+  };
+  replay(file);
+
+  Leg pq = inverse(P, Q), qr = inverse(Q, R);
+  double speed = pq.dist / (5.0 / 60);
+  double heading = qr.heading;
+  Pos origin = reckon(Q, heading, speed * (1.0 / 60));
+  expect_fixes({Q, R});
+  ASSERT_EQ(NBEAR, 2);
+  EXPECT_EQ(XLATXX[1], origin.lat);
+  EXPECT_EQ(XLONGXX[1], origin.lon);
+  EXPECT_DOUBLE_EQ(XBEAR1[1], qr.heading + 30.0);
+  EXPECT_DOUBLE_EQ(XBEAR2[1], qr.heading - 30.0);
+  EXPECT_EQ(XLATXX[2], S.lat);
+
+  // Each line read ahead is echoed once; afterwards it is replayed normally
+  // (the record at Q is skipped again, R becomes the second fix).
+  EXPECT_EQ(main_lines(), (std::vector<std::string>{
+                              progress(P, Q, pq.heading, pq.dist),
+                              echo(file[3]),
+                              echo(file[4]),
+                              echo(file[5]),
+                              progress(Q, origin, qr.heading, speed * (1.0 / 60)),
+                              progress(Q, R, qr.heading, qr.dist),
+                          }));
+  EXPECT_TRUE(pauses.empty());
+  EXPECT_EQ(GPSLAT, R.lat);
+  EXPECT_EQ(GPSLONG, R.lon);
+}
+
+TEST_F(Replay, BearingBeforeAnyLegIsReckonedFromTheFirstRecordsTime) {
+  replay({first("090000", P), bearing("090300", NOWHERE, 30.0), course("090600", Q)});
+  double heading = inverse(P, Q).heading;
+  Pos origin = reckon(P, heading, 6.0 * 0.05);  // 6 knots for 3 minutes
+  ASSERT_EQ(NBEAR, 1);
+  EXPECT_EQ(XLATXX[1], origin.lat);
+  EXPECT_EQ(XLONGXX[1], origin.lon);
+  expect_fixes({Q});
+}
+
+TEST_F(Replay, BearingOutOfOrderWarnsPausesAndLiesBehindTheShip) {
+  const std::vector<std::string> file = {
+      first("090000", P),
+      course("091000", Q),
+      bearing("090800", NOWHERE, 30.0),  // two minutes before the last leg
+      bearing("091100", S, 10.0),        // the next new position; formed from the reversed course too
+      course("091500", R),
+      bearing("091600", T, 10.0),  // the course of the new leg again
+  };
+  replay(file);
+
+  Leg pq = inverse(P, Q), qs = inverse(Q, S), qr = inverse(Q, R);
+  double speed = pq.dist / (10.0 / 60);
+  double reversed = qs.heading;
+  Pos origin = reckon(Q, reversed, speed * (-2.0 / 60));
+  ASSERT_NEAR(reversed, qs.heading + 180.0 > 360 ? qs.heading - 180.0 : qs.heading + 180.0, 1e-9);
+
+  const std::string warning = " WARNING:  TIME IS OUT OF CHRONOLOGICAL ORDER";
+  EXPECT_EQ(main_lines(), (std::vector<std::string>{
+                              progress(P, Q, pq.heading, pq.dist),
+                              warning,
+                              echo(file[3]),
+                              progress(Q, origin, reversed, speed * (-2.0 / 60)),
+                              progress(Q, R, qr.heading, qr.dist),
+                          }));
+  // The pause comes right after the warning, before the look-ahead.
+  EXPECT_EQ(pauses, std::vector<size_t>{2});
+
+  ASSERT_EQ(NBEAR, 3);
+  EXPECT_EQ(XLATXX[1], origin.lat);
+  EXPECT_EQ(XLONGXX[1], origin.lon);
+  // Behind the ship: further south than Q, since the course to S is north-east.
+  EXPECT_LT(origin.lat, Q.lat);
+  auto wrap1 = [](double b) { return b > 360 ? b - 360 : b; };
+  auto wrap2 = [](double b) { return b < 0 ? b + 360 : b; };
+  EXPECT_DOUBLE_EQ(XBEAR1[1], wrap1(reversed + 30));
+  EXPECT_DOUBLE_EQ(XBEAR2[1], wrap2(reversed - 30));
+  EXPECT_DOUBLE_EQ(XBEAR1[2], wrap1(reversed + 10));
+  EXPECT_DOUBLE_EQ(XBEAR2[2], wrap2(reversed - 10));
+  EXPECT_DOUBLE_EQ(XBEAR1[3], wrap1(qr.heading + 10));
+  EXPECT_DOUBLE_EQ(XBEAR2[3], wrap2(qr.heading - 10));
+}
+
+TEST_F(Replay, BearingWhoseLookAheadReachesTheEndIsDropped) {
+  const std::vector<std::string> file = {first("090000", P), course("090500", Q), bearing("090600", R, 10.0),
+                                         bearing("090700", NOWHERE, 30.0), course("090800", Q),
+                                         comment("090900", NOWHERE, "END")};
+  replay(file);
+  EXPECT_EQ(NBEAR, 1);
+  EXPECT_EQ(XLATXX[1], R.lat);
+  expect_fixes({Q});
+  EXPECT_EQ(GPSLAT, Q.lat);
+  EXPECT_EQ(GPSLONG, Q.lon);
+  Leg pq = inverse(P, Q);
+  EXPECT_EQ(main_lines(),
+            (std::vector<std::string>{progress(P, Q, pq.heading, pq.dist), echo(file[4]), echo(file[5])}));
+}
+
+// --- What start-up is left with
+
+TEST_F(Replay, FileWithoutLegsShowsTheFirstPosition) {
+  write_file("VELT0905.315", {comment("085000", NOWHERE, "NO FIX"), first("090000", P), course("090100", P),
+                              course("090500", {0.0, -117.3})});
+  CURLAT = 0;
+  CURLONG = 0;
+  answers = {"VELT0905.315", ""};
+  REPLAY_START();
+  expect_fixes({P});
+  EXPECT_EQ(GPSLAT, P.lat);
+  EXPECT_EQ(GPSLONG, P.lon);
+  EXPECT_EQ(CURLAT, P.lat);
+  EXPECT_EQ(CURLONG, P.lon);
+  EXPECT_EQ(ITSTART, 0);
+  EXPECT_TRUE(main_lines().empty());
+}
+
+TEST_F(Replay, StartUpPlacesTheShipOnTheLastFix) {
+  write_file("VELT0905.315", {first("090000", P), course("090500", Q), course("091000", R), bearing("091100", S, 5.0)});
+  answers = {"VELT0905.315", ""};
+  REPLAY_START();
+  expect_fixes({Q, R});
+  EXPECT_EQ(CURLAT, R.lat);
+  EXPECT_EQ(CURLONG, R.lon);
+  EXPECT_EQ(HEADING, inverse(Q, R).heading);
+}
+
+TEST_F(Replay, FullTablesDropTheOldestEntriesAndTellTheOperatorOnce) {
+  std::vector<std::string> file = {first("000000", {10.0, 20.0})};
+  const long legs = MAXFIX + 2, bearings = MAXBEAR + 3;
+  for (long i = 1; i <= legs; ++i) {
+    long t = (i * 181) % 86400;
+    char hhmmss[8];
+    std::snprintf(hhmmss, sizeof hhmmss, "%02ld%02ld%02ld", t / 3600, t / 60 % 60, t % 60);
+    file.push_back(course(hhmmss, {10.0 + i * 1e-4, 20.0}));
+    if (i <= bearings) file.push_back(bearing(hhmmss, {10.0 + i * 1e-4, 20.0001}, 1.0));
+  }
+  replay(file);
+
+  ASSERT_EQ(NFIX, MAXFIX);
+  EXPECT_NEAR(LATXX[1], 10.0 + 3e-4, 1e-9);  // legs 1 and 2 dropped
+  EXPECT_NEAR(LATXX[MAXFIX], 10.0 + legs * 1e-4, 1e-9);
+  ASSERT_EQ(NBEAR, MAXBEAR);
+  EXPECT_NEAR(XLATXX[1], 10.0 + 4e-4, 1e-9);  // bearings 1 to 3 dropped
+  EXPECT_NEAR(XLATXX[MAXBEAR], 10.0 + bearings * 1e-4, 1e-9);
+
+  int told_fixes = 0, told_bearings = 0;
+  for (const auto& l : main_lines()) {
+    told_fixes += l.find("TRACK TABLE FULL") != std::string::npos;
+    told_bearings += l.find("BEARING TABLE FULL") != std::string::npos;
+  }
+  EXPECT_EQ(told_fixes, 1);
+  EXPECT_EQ(told_bearings, 1);
+}
+
+// --- Line ends and the layout itself
+
+TEST_F(Replay, ReadsTheRecordLayoutOfARealFile) {
+  const std::string fixture = std::string(SOURCE_DIR) + "/tests/record/fixtures/replay/worked_example.velt";
+  std::ifstream in(fixture);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 15u);
+  // The test files above are built by the same rule.
+  EXPECT_EQ(record('D', "091203", {32.6968, -117.2791}, " 45.0", 14, true), lines[3]);
+  EXPECT_EQ(record('T', "091300", {32.6961, -117.2830}, "", 15, true), lines[4]);
+
+  const Pos first_pos{32.7, -117.25}, leg1{32.7003, -117.2514}, turn{32.6961, -117.2830},
+      far{-45.1234, 179.9999};
+  const struct {
+    const char* answer;
+    const char* eol;
+    std::vector<Pos> fixes;
+  } cases[] = {
+      {"", "\n", {leg1, turn, far}},
+      {"", "\r\n", {leg1, turn, far}},
+      {"0913", "\r\n", {leg1, turn}},
+      {"905", "\n", {first_pos}},  // the first record already ends it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(std::string(c.eol) == "\n" ? "LF" : "CR LF");
+    RESET_STATE();
+    NFIX = 1;
+    clear_written_lines();
+    write_file("VELT0905.315", lines, c.eol);
+    answers = {"VELT0905.315", c.answer};
+    GETREPLAY();
+    expect_fixes(c.fixes);
+    if (c.fixes.size() >= 2) {
+      double h = inverse(first_pos, leg1).heading;
+      ASSERT_EQ(NBEAR, 1);
+      EXPECT_EQ(XLATXX[1], 32.6968);
+      EXPECT_DOUBLE_EQ(XBEAR1[1], h + 45.0 > 360 ? h - 315.0 : h + 45.0);
+      EXPECT_NEAR(SPEED, c.fixes.size() == 3 ? inverse(turn, far).dist / (14 + 46.0 / 60 + 59.0 / 3600)
+                                             : inverse(leg1, turn).dist / (7.0 / 60 + 23.0 / 3600),
+                  1e-6);
+    }
+  }
+}
+
+TEST_F(Replay, LongAndShortLinesReadAs80Columns) {
+  std::string long_comment(120, 'X');
+  std::string long_course = course("090500", Q) + std::string(60, ' ') + "9999";  // beyond column 80
+  const std::vector<std::string> file = {
+      first("090000", P), "", comment("090200", NOWHERE, long_comment), bearing("090300", NOWHERE, 30.0),
+      record('E', "090400", P), long_course, record('T', "091000", R)};
+  write_file("VELT0905.315", file, "\r\n");
+  answers = {"VELT0905.315", ""};
+  GETREPLAY();
+  expect_fixes({Q, R});
+  ASSERT_EQ(NBEAR, 1);
+  // The echoed lines are blank-filled or cut to 80 columns, with no CR.
+  ASSERT_GE(main_lines().size(), 2u);
+  EXPECT_EQ(main_lines()[0], echo(file[4]));
+  EXPECT_EQ(main_lines()[1], long_course.substr(0, 80));
+}
+
+// --- Failures stop the program and name the file
+
+TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* typed_name;
+    const char* limit;
+    std::vector<const char*> message_parts;
+    size_t questions;  // lines written to the USER window
+  } cases[] = {
+      {"missing file", {}, "VELT0000.000", "", {"VELT0000.000"}, 1},
+      {"limit not a number", {first("090000", P)}, "VELT0905.315", "9:05", {"VELT0905.315", "9:05"}, 2},
+      {"latitude not a number",
+       {first("090000", P), course("090500", Q), "  3* 091000 031505   32.7OO3 -117.2514"},
+       "VELT0905.315",
+       "",
+       {"VELT0905.315", "LINE 3", "32.7OO3"},
+       2},
+      {"bearing not a number",
+       {first("090000", P), record('D', "090500", Q, "4S.0")},
+       "VELT0905.315",
+       "",
+       {"VELT0905.315", "LINE 2", "4S.0"},
+       2},
+      {"time not a number",
+       {first("090000", P), std::string(" 12* ") + " 09:00" + " 031505 " + "  32.7003" + " -117.2514"},
+       "VELT0905.315",
+       "",
+       {"VELT0905.315", "LINE 2"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RESET_STATE();
+    NFIX = 1;
+    clear_written_lines();
+    if (!c.lines.empty()) write_file("VELT0905.315", c.lines);
+    answers = {c.typed_name, c.limit};
+    std::string message;
+    try {
+      GETREPLAY();
+      ADD_FAILURE() << "the replay went on";
+    } catch (const ProgramStop& stop) {
+      message = stop.what();
+    }
+    for (const char* part : c.message_parts) EXPECT_NE(message.find(part), std::string::npos) << message;
+    EXPECT_EQ(written_lines(REPLAY_WINDOW).size(), c.questions);
+  }
+}
+
+TEST_F(Replay, TextOfOtherRecordsIsNotReadAsNumbers) {
+  replay({first("090000", P), comment("090100", P, "45.0 OR SO, ABC"), record('H', "090200", P, "*****"),
+          course("090500", Q)});
+  expect_fixes({Q});
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The cursor readout and position marks. A left click on the plot shows where
+// the clicked point is and how far and in which direction it lies from the
+// ship (second status line); a right click anywhere does the same, marks the
+// point with a red dot for the rest of the run and records it ("S").
+#include "ui/readout.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/state.h"
+#include "geo/greatcircle.h"
+#include "platform/textio.h"
+#include "platform/window.h"
+#include "plot/redraw.h"
+#include "record/dataout.h"
+#include "record/numfmt.h"
+#include "ui/mouse.h"
+
+namespace {
+
+bool told_marks_full = false;
+
+// Shows the point's position, bearing and distance from the ship in the
+// status texts; returns the distance (nautical miles).
+double readout_at(const WorldPoint& point, int distance_decimals) {
+  double PLOTX = point.x, PLOTY = point.y;
+  CLATTEXT = position_text(PLOTY, 'N', 'S');
+  CLONGTEXT = position_text(PLOTX, 'E', 'W');
+  double lat = CURLAT, lon = CURLONG;
+  CBEAR = -1.0;
+  GREATCIRCLE(lat, lon, PLOTY, PLOTX, CBEAR, DIST);
+  CBRGTEXT = fixed_field(CBEAR, 5, 0);
+  CDSTTEXT = fixed_field(DIST, 6, distance_decimals);
+  return DIST;
+}
+
+// Whole degrees and minutes of the magnitude (no sign, no hemisphere), as
+// the "S" record carries them: integer in 5 columns, minutes with 1 decimal.
+std::string degrees_and_minutes(double degrees) {
+  double magnitude = std::fabs(degrees);
+  double whole = std::trunc(magnitude);
+  if (!std::isfinite(whole) || whole >= 1e5) return "**********";
+  return int_field(static_cast<long long>(whole), 5) + fixed_field((magnitude - whole) * 60.0, 5, 1);
+}
+
+}  // namespace
+
+double CURSOR_READOUT(int distance_decimals) {
+  return readout_at(GETWINDOWCOORD(CLICKX.load(), CLICKY.load()), distance_decimals);
+}
+
+void RIGHTCLICK() {
+  const WorldPoint point = GETWINDOWCOORD(CLICKX.load(), CLICKY.load());
+
+  // The marks only grow during a run; once the table is full the readout and
+  // its record still come, but no further dot is stored.
+  if (NWPT < MAXWPT) {
+    told_marks_full = false;
+    NWPT += 1;
+    WLATXX[NWPT] = point.y;
+    WLONGXX[NWPT] = point.x;
+  } else if (!told_marks_full) {
+    told_marks_full = true;
+    write_line(MAIN_WINDOW, " MARK TABLE FULL (1000 MARKS): FURTHER RIGHT CLICKS ARE SHOWN AND RECORDED BUT NOT MARKED.");
+  }
+
+  // The redraw reuses DIST for its own computations: keep this readout's.
+  const double distance = readout_at(point, 1);
+  const double bearing = CBEAR;
+  REDRAW();
+
+  if (!REPLAY) {
+    RecordText text;
+    text.set(degrees_and_minutes(point.y) + degrees_and_minutes(point.x) + fixed_field(bearing, 5, 0) +
+             fixed_field(distance, 5, 1));
+    DATAOUT(TRACK_AND_BACKUP, 'S', text);
+  }
+}

@@ -22,12 +22,14 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -303,7 +305,6 @@ class TextPane : public QWidget {
     notice->setVisible(waiting);
     notice->setText(pause ? QStringLiteral("<b>Press Enter to continue</b>")
                           : QStringLiteral("<b>Type and press Enter:</b>"));
-    if (waiting) input->setFocus();
   }
 
   void set_colours(int text, int background) {
@@ -485,8 +486,13 @@ void sync_widgets() {
 
   gui.messages->append(main_lines);
   gui.messages->set_colours(text_colour_index(), text_background_index());
+  // A read or pause on the main window: its input line gets the focus once,
+  // when the wait starts.
   const bool waiting = main_reads > 0;
-  if (waiting != gui.messages->input->isEnabled() || waiting) gui.messages->set_waiting(waiting, main_pause);
+  if (waiting != gui.messages->input->isEnabled()) {
+    gui.messages->set_waiting(waiting, main_pause);
+    if (waiting) main_focus = true;
+  }
   if (main_focus) {
     gui.frame->activateWindow();
     gui.frame->raise();
@@ -851,6 +857,9 @@ void start_test_window_layer(int width, int height) {
     gui.frame->show();
     ready.set_value();
     app.exec();
+    // Caches Qt keeps past the application belong to this thread; emptied
+    // here, they are not torn down from another thread at the process's end.
+    QPixmapCache::clear();
     gui_running = false;
     shared.typed_cv.notify_all();
     remove_text_backend();
@@ -1009,10 +1018,38 @@ bool window_is_open(int unit) {
 }
 
 std::string window_title(int unit) {
-  std::lock_guard<std::mutex> lock(shared.mutex);
-  if (unit == MAIN_WINDOW) return shared.title;
-  auto it = shared.windows.find(unit);
-  return it == shared.windows.end() ? std::string() : it->second.title;
+  std::string title;
+  run_blocking([unit, &title] {
+    sync_widgets();
+    QWidget* w = nullptr;
+    if (unit == MAIN_WINDOW) {
+      w = gui.frame;
+    } else {
+      auto it = gui.prompts.find(unit);
+      if (it != gui.prompts.end()) w = it->second;
+    }
+    if (w) title = w->windowTitle().toStdString();
+  });
+  return title;
+}
+
+std::vector<std::string> window_shown_lines(int unit) {
+  std::vector<std::string> lines;
+  run_blocking([unit, &lines] {
+    sync_widgets();
+    QPlainTextEdit* view = nullptr;
+    if (unit == MAIN_WINDOW) {
+      view = gui.messages->view;
+    } else {
+      auto it = gui.prompts.find(unit);
+      if (it != gui.prompts.end()) view = it->second->pane->view;
+    }
+    if (!view) return;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+      lines.push_back(b.text().toStdString());
+    if (lines.size() == 1 && lines[0].empty()) lines.clear();
+  });
+  return lines;
 }
 
 std::vector<std::string> window_lines(int unit) {

@@ -14,7 +14,19 @@
 //     "CURRENT LOCATION 32:30.00N" in t'Arial'h16w8 at (10, T+110),
 //     after the prompt: "Typed: " and the line in t'Arial'h20p at (10, T+140).
 // With an argument, the finished frame is also saved there as a PNG.
+//
+// Two other runs show how the program ends:
+//   window_demo --stop            stops with a message for the operator
+//   window_demo --records FILE    appends records to FILE for ever, each one
+//                                 taking 300 ms, under the records' lock
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/textio.h"
 #include "platform/window.h"
@@ -81,9 +93,41 @@ void demo() {
   if (!png_path.empty() && !save_frame_png(png_path)) stop_program("Cannot save " + png_path);
 }
 
+std::string records_path;
+
+void stop_demo() {
+  QWINSetAboutString("Window layer demonstration");
+  WindowConfig config;
+  const std::string title = "Window demo";
+  title.copy(config.title, title.size());
+  SETWINDOWCONFIG(config);
+  stop_program(" CANNOT READ THE CONFIGURATION FILE");
+}
+
+// A record is written in two halves with a pause between: a program ended
+// in the middle would leave a half record behind.
+void records_demo() {
+  write_line(MAIN_WINDOW, " Recording");
+  for (int n = 1;; ++n) {
+    {
+      std::lock_guard<std::mutex> lock(record_write_mutex());
+      std::ofstream out(records_path, std::ios::app);
+      out << "record " << n << " begins" << std::flush;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      out << " and ends\n" << std::flush;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--stop") == 0) return run_application(argc, argv, stop_demo);
+  if (argc > 2 && std::strcmp(argv[1], "--records") == 0) {
+    records_path = argv[2];
+    return run_application(argc, argv, records_demo);
+  }
   if (argc > 1) png_path = argv[1];
   return run_application(argc, argv, demo);
 }

@@ -1,13 +1,20 @@
 // One full plot's worth of drawing into a 1152 x 645 drawing area: 30,000
 // track dots (small outlined ellipses), 20,000 bearing lines of 300 pixels
 // and 1,000 marks (small filled ellipses), in world coordinates as the
-// redraw gives them, then the frame handed to the screen.
+// redraw gives them, then the frame handed to the screen. And a replay's
+// burst of 40,000 progress lines through the message area.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "platform/textio.h"
 #include "platform/window.h"
 #include "platform/window_test.h"
 
@@ -64,6 +71,26 @@ void BM_FullPlotFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullPlotFrame)->Unit(benchmark::kMillisecond);
+
+// 40,000 lines written to the main window and shown in its message area
+// (their copies on standard output go to /dev/null).
+void BM_ProgressLineBurst(benchmark::State& state) {
+  start_test_window_layer(WIDTH, HEIGHT);
+  std::fflush(stdout);
+  const int saved = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  for (auto _ : state) {
+    for (int i = 0; i < 40000; ++i) write_line(MAIN_WINDOW, "   32.500  -117.250    32.501  -117.249    45.000     0.081");
+    run_on_gui_thread([] {});  // the screen has caught up
+  }
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  close(null);
+  clear_written_lines();
+}
+BENCHMARK(BM_ProgressLineBurst)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -22,7 +22,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -31,6 +31,7 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -128,9 +129,23 @@ void post(std::function<void()> fn) {
   QMetaObject::invokeMethod(gui.invoker, std::move(fn), Qt::QueuedConnection);
 }
 
-// Asks the GUI to bring its widgets up to date with `shared`.
+// Asks the GUI to bring its widgets up to date with `shared`. A burst of
+// lines (a replay's progress) is taken in a few large steps rather than
+// thousands of small ones: the screen is brought up to date at most every
+// SYNC_INTERVAL.
+constexpr std::chrono::milliseconds SYNC_INTERVAL{25};
+std::chrono::steady_clock::time_point last_sync;
+
 void request_sync() {
-  if (!sync_pending.exchange(true)) post([] { sync_widgets(); });
+  if (!sync_pending.exchange(true)) post([] {
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        last_sync + SYNC_INTERVAL - std::chrono::steady_clock::now());
+    if (wait.count() > 0) {
+      QTimer::singleShot(wait, gui.invoker, [] { sync_widgets(); });
+    } else {
+      sync_widgets();
+    }
+  });
 }
 
 bool is_gui_thread() { return gui_running && std::this_thread::get_id() == gui.thread; }
@@ -355,10 +370,8 @@ class Frame : public QMainWindow {
  public:
   Frame() {
     auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* about = help->addAction(QStringLiteral("&About"));
-    QObject::connect(about, &QAction::triggered, this, [this] {
-      QMessageBox::about(this, QStringLiteral("About"), to_qstring(about_text()));
-    });
+    about_action = help->addAction(QStringLiteral("&About"));
+    QObject::connect(about_action, &QAction::triggered, this, [this] { show_about(); });
     auto* split = new QSplitter(Qt::Vertical, this);
     area = new DrawingArea(split);
     messages = new TextPane(MAIN_WINDOW, split);
@@ -373,6 +386,27 @@ class Frame : public QMainWindow {
   DrawingArea* area;
   TextPane* messages;
   QSplitter* splitter;
+  QAction* about_action;
+  QPointer<QMessageBox> about_box;
+
+  // The About text in a box of its own; the plot goes on behind it.
+  void show_about() {
+    std::string text, title;
+    {
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      text = shared.about;
+      title = shared.title;
+    }
+    if (!about_box) {
+      about_box = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, this);
+      about_box->setAttribute(Qt::WA_DeleteOnClose);
+      about_box->setModal(false);
+    }
+    about_box->setWindowTitle(QStringLiteral("About ") + to_qstring(title));
+    about_box->setText(to_qstring(text));
+    about_box->show();
+    about_box->raise();
+  }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -427,6 +461,7 @@ void focus_prompt(PromptWindow* w) {
 // Brings the widgets up to date with `shared` (GUI thread).
 void sync_widgets() {
   sync_pending = false;
+  last_sync = std::chrono::steady_clock::now();
   if (!gui.frame) return;
   struct Child {
     int unit;
@@ -655,7 +690,7 @@ void build_gui(int fixed_width, int fixed_height) {
   gui.messages->input->setFont(text_font);
   gui.messages->set_waiting(false, false);
   gui.messages->view->setMinimumHeight(QFontMetrics(text_font).lineSpacing() * 4);
-  gui.frame->splitter->setSizes({1000, QFontMetrics(text_font).lineSpacing() * 8 + 40});
+  gui.frame->splitter->setSizes({1000, QFontMetrics(text_font).lineSpacing() * 6 + 40});
   if (gui.fixed_size) {
     gui.area->setFixedSize(fixed_width, fixed_height);
     set_drawing_size(fixed_width, fixed_height);
@@ -857,9 +892,6 @@ void start_test_window_layer(int width, int height) {
     gui.frame->show();
     ready.set_value();
     app.exec();
-    // Caches Qt keeps past the application belong to this thread; emptied
-    // here, they are not torn down from another thread at the process's end.
-    QPixmapCache::clear();
     gui_running = false;
     shared.typed_cv.notify_all();
     remove_text_backend();
@@ -1105,8 +1137,15 @@ ScreenRect available_screen_rect() {
 }
 
 std::string about_text() {
-  std::lock_guard<std::mutex> lock(shared.mutex);
-  return shared.about;
+  std::string text;
+  run_blocking([&text] {
+    sync_widgets();
+    gui.frame->about_action->trigger();
+    if (!gui.frame->about_box) return;
+    text = gui.frame->about_box->text().toStdString();
+    gui.frame->about_box->close();
+  });
+  return text;
 }
 
 void run_on_gui_thread(const std::function<void()>& fn) { run_blocking(fn); }

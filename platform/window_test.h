@@ -100,7 +100,8 @@ struct ScreenRect {
 ScreenRect window_screen_rect(int unit);
 ScreenRect available_screen_rect();
 
-// The About text as the Help menu shows it.
+// The About text as the Help menu's About item shows it (the item is
+// triggered and its box closed again).
 std::string about_text();
 
 // Runs fn on the GUI thread and returns when it is done; and whether the

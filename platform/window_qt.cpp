@@ -732,7 +732,8 @@ void stop_with_message(const std::string& message) {
       std::lock_guard<std::mutex> lock(shared.mutex);
       title = to_qstring(shared.title);
     }
-    QMessageBox::critical(gui.frame, title.isEmpty() ? QStringLiteral("Stopped") : title, to_qstring(message));
+    QMessageBox::critical(gui.frame, title.isEmpty() ? QStringLiteral("Stopped") : title,
+                          to_qstring(message).trimmed());
   }
   end_program(1);
 }

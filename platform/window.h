@@ -39,6 +39,14 @@ struct WorldPoint {
 // (window, event, key state, x, y) with x, y in drawing-area pixels.
 using MouseCallback = void (*)(int32_t& unit, int32_t& event, int32_t& keystate, int32_t& x, int32_t& y);
 constexpr int32_t MOUSE_LEFT_DOWN = 1, MOUSE_LEFT_DOUBLE = 4, MOUSE_RIGHT_DOWN = 8, MOUSE_RIGHT_DOUBLE = 32;
+// Bits of the key state a callback gets: buttons held and modifier keys.
+constexpr int32_t MOUSE_KS_LBUTTON = 1, MOUSE_KS_RBUTTON = 2, MOUSE_KS_SHIFT = 4, MOUSE_KS_CONTROL = 8,
+                  MOUSE_KS_MBUTTON = 16;
+
+// Results: the calls below that return a number return nonzero (or the
+// previous colour) on success and 0 (or -1 for a colour or font) on failure.
+// Mouse callbacks run on the GUI thread; everything else is called from the
+// main program's thread (write_line in textio.h from any thread).
 
 void QWINSetAboutString(std::string_view text);
 bool SETWINDOWCONFIG(const WindowConfig& config);
@@ -80,5 +88,9 @@ int drawing_width();
 int drawing_height();
 
 // Runs the program: the GUI on the process's main thread, main_program on a
-// thread of its own. Returns the process's exit status.
+// thread of its own. Returns the process's exit status: 0 when the operator
+// closes the frame (or on SIGTERM, SIGINT), 1 when main_program ends by
+// stop_program. The stop message is shown in a message box first, except on
+// Qt's offscreen platform or with BRONVELT_NO_DIALOGS set in the environment
+// (tests under a virtual X server).
 int run_application(int argc, char** argv, void (*main_program)());

@@ -77,9 +77,9 @@ void REDRAW() {
   SETCOLOR(BLUE);
   dot(SHAPE_FILLED, CURLAT, CURLONG);
   MOVETO_W(CURLONG, CURLAT);
-  double head_lat = CURLAT, head_long = CURLONG;
+  double head_lat = CURLAT, head_long = CURLONG, head = HEADING;
   DIST = HEADING_LINE_NM;
-  GREATCIRCLE(CURLAT, CURLONG, head_lat, head_long, HEADING, DIST);
+  GREATCIRCLE(CURLAT, CURLONG, head_lat, head_long, head, DIST);
   LINETO_W(head_long, head_lat);
 
   // The track, newest first; the newest fix itself is under the ship's dot.

@@ -1,4 +1,4 @@
-// A scratch working directory with the run's output files and GPS.ERR, a
+// The window layer running in the test process, a scratch working directory with the run's output files and GPS.ERR, a
 // fixed clock, and a prompt window that takes its typed lines from the test.
 // The window records what the prompts do with it: titles opened, lines
 // written, whether PROMPTOPEN was set while it waited for a line.
@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "platform/clock.h"
 #include "platform/textio.h"
+#include "platform/window_test.h"
 
 namespace uitest {
 
@@ -40,6 +41,10 @@ struct PromptLog {
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The real window layer draws the plot and maps pixels to positions; the
+    // prompt's lines come from the test (installed below, over the layer's).
+    start_test_window_layer(800, 600);
+    reset_test_window_layer();
     RESET_STATE();
     clear_written_lines();
     old_dir_ = std::filesystem::current_path();

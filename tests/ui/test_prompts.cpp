@@ -125,6 +125,8 @@ TEST_F(Prompts, EntriesAndWhatTheyLeave) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    NBEAR = 0;
+    DEADTIME = 60.0;
     if (c.before) c.before();
     const std::size_t records_before = records().size();
     const std::size_t lines_before = prompt_lines().size();

@@ -15,30 +15,36 @@ namespace {
 
 using uitest::UiTest;
 
-constexpr int32_t PX = 400, PY = 300;  // the pixel clicked: on the plot, clear of the panel
-
 class Readout : public UiTest {
  protected:
-  // Sets the plot's mapping so that pixel (PX, PY) shows the world point
-  // (lon, lat) exactly, as the last redraw would have left it.
+  // Sets the plot's mapping (as a redraw would) so that the pixel clicked
+  // shows the world point (lon, lat), and puts the click there. The origin
+  // is placed exactly, at the window's top left pixel; any other point, at
+  // the middle of the plot, to well within a millionth of a minute.
   static void point_under_cursor(double lon, double lat) {
-    const double half = 0.25;
-    SETWINDOW(true, lon - half, lat + half, lon + half, lat - half);
-    WorldPoint p = GETWINDOWCOORD(PX, PY);
-    SETWINDOW(true, 2 * lon - p.x - half, 2 * lat - p.y + half, 2 * lon - p.x + half, 2 * lat - p.y - half);
-    p = GETWINDOWCOORD(PX, PY);
-    ASSERT_EQ(p.x, lon);
-    ASSERT_EQ(p.y, lat);
-  }
-  static void left_click() {
-    CLICKX = PX;
-    CLICKY = PY;
-    LEFTCLICK();
-  }
-  static void right_click() {
-    CLICKX = PX;
-    CLICKY = PY;
-    RIGHTCLICK();
+    const double span = 0.5;
+    if (lon == 0 && lat == 0) {
+      SETWINDOW(true, 0, 0, span, -span);
+      CLICKX = 0;
+      CLICKY = 0;
+      const WorldPoint p = GETWINDOWCOORD(0, 0);
+      ASSERT_EQ(p.x, 0.0);
+      ASSERT_EQ(p.y, 0.0);
+      return;
+    }
+    const int32_t px = 400, py = 300;
+    double west = lon - span / 2, north = lat + span / 2;
+    for (int i = 0; i < 3; ++i) {
+      SETWINDOW(true, west, north, west + span, north - span);
+      const WorldPoint p = GETWINDOWCOORD(px, py);
+      west += lon - p.x;
+      north += lat - p.y;
+    }
+    const WorldPoint p = GETWINDOWCOORD(px, py);
+    ASSERT_NEAR(p.x, lon, 1e-10);
+    ASSERT_NEAR(p.y, lat, 1e-10);
+    CLICKX = px;
+    CLICKY = py;
   }
   std::string last_record_text() {
     auto recs = records();
@@ -63,10 +69,10 @@ struct ReadoutCase {
 
 TEST_F(Readout, TextsOfLeftAndRightClicks) {
   const ReadoutCase cases[] = {
-      {"a mile east of a ship at 0, 0; zero latitude reads S", 0, 0, 0, 1.0 / 60, "    0: 0.00S", "    0: 1.00E",
-       "  90.", "  1.00", "   1.0", "    0  0.0    0  1.0  90.  1.0"},
-      {"zero longitude reads W", 0, 0, 2.0 / 60, 0, "    0: 2.00N", "    0: 0.00W", "   0.", "  2.00", "   2.0",
-       "    0  2.0    0  0.0   0.  2.0"},
+      {"a mile east of the ship, at 0, 0 exactly: S and W", 0, -1.0 / 60, 0, 0, "    0: 0.00S", "    0: 0.00W",
+       "  90.", "  1.00", "   1.0", "    0  0.0    0  0.0  90.  1.0"},
+      {"thirty miles east and two north", 0, 0, 2.0 / 60, 0.5, "    0: 2.00N", "    0:30.00E", "  86.", " 30.07",
+       "  30.1", "    0  2.0    0 30.0  86. 30.1"},
       {"minutes of 59.996 are not carried into the degrees", 32.0, -117.0, 32.0 + 59.996 / 60, -117.0,
        "   32:60.00N", "  117: 0.00W", "   0.", " 60.00", "  60.0", "   32 60.0  117  0.0   0. 60.0"},
       {"south and west: magnitudes only", -32.5, -117.25, -32.75, -117.25, "   32:45.00S", "  117:15.00W",
@@ -79,8 +85,6 @@ TEST_F(Readout, TextsOfLeftAndRightClicks) {
     CURLAT = c.ship_lat;
     CURLONG = c.ship_lon;
     point_under_cursor(c.lon, c.lat);
-    CLICKX = PX;
-    CLICKY = PY;
     const double shown = CURSOR_READOUT(2);
     EXPECT_EQ(CLATTEXT, c.clat);
     EXPECT_EQ(CLONGTEXT, c.clong);
@@ -90,12 +94,12 @@ TEST_F(Readout, TextsOfLeftAndRightClicks) {
 
     const int marks = NWPT;
     point_under_cursor(c.lon, c.lat);
-    right_click();
+    RIGHTCLICK();
     EXPECT_EQ(CDSTTEXT, c.cdst_right);
     EXPECT_EQ(CLATTEXT, c.clat);
     EXPECT_EQ(NWPT, marks + 1);
-    EXPECT_EQ(WLATXX[NWPT], c.lat);
-    EXPECT_EQ(WLONGXX[NWPT], c.lon);
+    EXPECT_NEAR(WLATXX[NWPT], c.lat, 1e-10);
+    EXPECT_NEAR(WLONGXX[NWPT], c.lon, 1e-10);
     EXPECT_EQ(last_record_text(), c.record);
   }
 }
@@ -104,7 +108,7 @@ TEST_F(Readout, TextsOfLeftAndRightClicks) {
 TEST_F(Readout, LeftClickOnThePlotOnlyShows) {
   REDRAW();
   point_under_cursor(1.0 / 60, 0);
-  left_click();
+  LEFTCLICK();
   EXPECT_EQ(CDSTTEXT, "  1.00");
   EXPECT_EQ(NWPT, 0);
   EXPECT_TRUE(records().empty());
@@ -122,16 +126,16 @@ TEST_F(Readout, RecordKeepsTheReadoutDistanceAcrossTheRedraw) {
   IMIN = 12;
   XTIMEXX[1] = 9 * 60 + 12;
   point_under_cursor(3.0 / 60, 0);
-  right_click();
+  RIGHTCLICK();
   EXPECT_EQ(CDSTTEXT, "   3.0");
   EXPECT_EQ(last_record_text().substr(25), "  3.0");
 }
 
 TEST_F(Readout, TwoRightClicksAtOnePixelMakeTwoEqualMarks) {
   point_under_cursor(0.01, 0.02);
-  right_click();
+  RIGHTCLICK();
   point_under_cursor(0.01, 0.02);
-  right_click();
+  RIGHTCLICK();
   ASSERT_EQ(NWPT, 2);
   EXPECT_EQ(WLATXX[1], WLATXX[2]);
   EXPECT_EQ(WLONGXX[1], WLONGXX[2]);
@@ -141,7 +145,7 @@ TEST_F(Readout, TwoRightClicksAtOnePixelMakeTwoEqualMarks) {
 TEST_F(Readout, ReplayMarksAndShowsButRecordsNothing) {
   REPLAY = true;
   point_under_cursor(1.0 / 60, 0);
-  right_click();
+  RIGHTCLICK();
   EXPECT_EQ(NWPT, 1);
   EXPECT_EQ(CDSTTEXT, "   1.0");
   EXPECT_TRUE(records().empty());
@@ -153,9 +157,9 @@ TEST_F(Readout, FullMarkTable) {
   NWPT = static_cast<int32_t>(MAXWPT);
   WLATXX[MAXWPT] = 5.0;
   point_under_cursor(1.0 / 60, 0);
-  right_click();
+  RIGHTCLICK();
   point_under_cursor(2.0 / 60, 0);
-  right_click();
+  RIGHTCLICK();
   EXPECT_EQ(NWPT, MAXWPT);
   EXPECT_EQ(WLATXX[MAXWPT], 5.0);
   EXPECT_EQ(CDSTTEXT, "   2.0");

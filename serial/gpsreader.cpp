@@ -1,0 +1,53 @@
+// The GPS sentence reader: called at start-up until the first fix and at every
+// GPS poll of the main loop. It drains every line waiting on the receiver's
+// port; the last usable sentence of the configured type sets the position.
+// On each line: copy it to the device log when asked; if it is of the accepted
+// type, copy its fields too, lay them out (a field that does not fit stops the
+// call and leaves the rest waiting for the next poll), and take the position
+// when the longitude letter is E or W and any checksum matches.
+#include "serial/gpsreader.h"
+
+#include <algorithm>
+
+#include "core/devicelog.h"
+#include "platform/serial.h"
+#include "serial/gpslayout.h"
+
+namespace {
+
+// Reads the next line into BUFFER; n is its length. Copies it to the device
+// log when LOGSW is odd. Returns the port's result code.
+int32_t read_gps_line_from_port(int32_t PORT, Text<1024>& BUFFER, int32_t& n, int32_t LOGSW) {
+  n = 0;
+  const int32_t rc = SPORT_READ_LINE(PORT, BUFFER.data(), BUFFER.size(), n);
+  n = std::clamp<int32_t>(n, 0, static_cast<int32_t>(BUFFER.size()));
+  if (LOGSW & 1) device_log_line(BUFFER.sub(1, static_cast<std::size_t>(n)));
+  return rc;
+}
+
+}  // namespace
+
+void GETLATLONGXX(double& XLAT, double& XLONG, const Text<3>& SENTID, const Text<40>& LAYOUT, int32_t LOGSW,
+                  int32_t PORT) {
+  bool waiting = false;
+  int32_t count = 0;
+  SPORT_PEEK_LINE(PORT, waiting, count);
+  if (!waiting) return;
+  Text<1024> BUFFER;
+  int32_t n = 0;
+  int32_t rc = read_gps_line_from_port(PORT, BUFFER, n, LOGSW);
+  while (waiting && rc == 0) {
+    const GpsLineResult r = read_gps_line(BUFFER.sub(1, static_cast<std::size_t>(n)), SENTID, LAYOUT);
+    if (r.accepted_type) {
+      if (LOGSW & 1) device_log_line(r.fields.raw());
+      if (r.read_failed) return;
+      if (r.has_position) {
+        XLAT = r.lat;
+        XLONG = r.lon;
+      }
+    }
+    waiting = false;
+    SPORT_PEEK_LINE(PORT, waiting, count);
+    if (waiting) rc = read_gps_line_from_port(PORT, BUFFER, n, LOGSW);
+  }
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Screenshot helpers for the end-to-end tests.
+
+find_colour.py IMAGE R G B                  first pixel of that colour, top to bottom: "x y"
+find_colour.py IMAGE R G B X0 Y0 X1 Y1      count of pixels of that colour in the box
+"""
+import subprocess
+import sys
+
+
+def load(path):
+    ppm = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+    # P6 <w> <h> <max>\n then RGB triples
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        if ppm[pos:pos + 1] == b"#":
+            pos = ppm.index(b"\n", pos)
+            continue
+        end = pos
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[pos:end])
+        pos = end
+    pos += 1
+    return int(fields[1]), int(fields[2]), ppm[pos:]
+
+
+def main():
+    path, r, g, b = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+    width, height, data = load(path)
+    want = bytes((r, g, b))
+    if len(sys.argv) == 5:
+        for y in range(height):
+            row = data[3 * width * y:3 * width * (y + 1)]
+            i = row.find(want)
+            while i >= 0 and i % 3:
+                i = row.find(want, i + 1)
+            if i >= 0:
+                print(i // 3, y)
+                return
+        return
+    x0, y0, x1, y1 = (int(v) for v in sys.argv[5:9])
+    count = 0
+    for y in range(max(0, y0), min(height, y1 + 1)):
+        for x in range(max(0, x0), min(width, x1 + 1)):
+            k = 3 * (width * y + x)
+            if data[k:k + 3] == want:
+                count += 1
+    print(count)
+
+
+main()

@@ -20,14 +20,16 @@ type_answer() {
   xdotool key Return
 }
 
-# Checks a progress line: from and to positions exactly, course and distance
-# against the haversine on the same sphere to 0.002.
+# Checks a progress line against the positions of two records: the positions
+# to the 3 decimals shown, course and distance against the haversine on the
+# same sphere to 0.002.
 check_leg() {
   local line=$1 lat1=$2 lon1=$3 lat2=$4 lon2=$5
   awk -v lat1="$lat1" -v lon1="$lon1" -v lat2="$lat2" -v lon2="$lon2" -v line="$line" 'BEGIN {
     n = split(line, f, " ")
     if (n != 6) { print "not six fields: " line; exit 1 }
-    if (f[1] + 0 != lat1 || f[2] + 0 != lon1 || f[3] + 0 != lat2 || f[4] + 0 != lon2) {
+    if (f[1] != sprintf("%.3f", lat1) || f[2] != sprintf("%.3f", lon1) ||
+        f[3] != sprintf("%.3f", lat2) || f[4] != sprintf("%.3f", lon2)) {
       print "positions " f[1] " " f[2] " " f[3] " " f[4] ", want " lat1 " " lon1 " " lat2 " " lon2; exit 1 }
     r = atan2(0, -1) / 180
     p1 = lat1 * r; p2 = lat2 * r; dl = (lon2 - lon1) * r
@@ -55,8 +57,8 @@ mapfile -t legs < <(grep -E '^( *-?[0-9]+\.[0-9]{3}){6}$' out.txt)
 [ ${#legs[@]} -eq 2 ] || fail "expected 2 legs, got ${#legs[@]}: $(cat out.txt)"
 # The "B" record gives the first position; the "*" at 09:05:37 the first leg;
 # the "T" at 09:13:00 the second.
-check_leg "${legs[0]}" 32.700 -117.250 32.700 -117.251 || fail "first leg: ${legs[0]}"
-check_leg "${legs[1]}" 32.700 -117.251 32.696 -117.283 || fail "second leg: ${legs[1]}"
+check_leg "${legs[0]}" 32.7000 -117.2500 32.7003 -117.2514 || fail "first leg: ${legs[0]}"
+check_leg "${legs[1]}" 32.7003 -117.2514 32.6961 -117.2830 || fail "second leg: ${legs[1]}"
 kill -0 $pid 2>/dev/null || fail "the program ended after the replay: $(cat out.txt)"
 xdotool search --name "^$USER_TITLE\$" >/dev/null 2>&1 && fail "the USER window is still open"
 
@@ -68,7 +70,7 @@ red=$("$CONVERT" shot.png -fill black +opaque 'rgb(255,0,0)' -fill white -opaque
 [ "$red" -gt 50 ] || fail "no bearing lines on the plot ($red red pixels)"
 
 # Nothing is recorded in replay mode.
-files=$(ls VELT* BAK_* LOG_* 2>/dev/null | tr '\n' ' ')
+files=$(ls VELT* BAK_* LOG_* 2>/dev/null | tr '\n' ' ' || true)
 [ "$files" = "VELT0905.315 " ] || fail "files after the replay: $files"
 cmp -s VELT0905.315 "$SOURCE_DIR/tests/record/fixtures/replay/worked_example.velt" || fail "the replayed file changed"
 kill $pid

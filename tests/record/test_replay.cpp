@@ -643,6 +643,7 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
     size_t questions;  // lines written to the USER window
   } cases[] = {
       {"missing file", {}, "VELT0000.000", "", {"VELT0000.000"}, 1},
+      {"a directory", {}, "VELTDIR.000", "", {"ERROR READING REPLAY FILE VELTDIR.000"}, 2},
       {"limit not a number", {first("090000", P)}, "VELT0905.315", "9:05", {"VELT0905.315", "9:05"}, 2},
       {"latitude not a number",
        {first("090000", P), course("090500", Q), "  3* 091000 031505   32.7OO3 -117.2514"},
@@ -668,6 +669,7 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
     NFIX = 1;
     clear_written_lines();
     if (!c.lines.empty()) write_file("VELT0905.315", c.lines);
+    fs::create_directory("VELTDIR.000");
     answers = {c.typed_name, c.limit};
     std::string message;
     try {

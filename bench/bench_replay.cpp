@@ -1,8 +1,10 @@
 // Replay of a long track file: 30000 course records and 10000 bearings (one
 // in five without a position, so read ahead and dead-reckoned), from the file
-// name typed to the tables filled. Two ways of showing the progress lines:
-// discarded by the window (the tables alone), and the plain console path
-// (formatted, stored and flushed to an output stream that goes nowhere).
+// name typed to the tables filled. Three ways of showing the progress lines:
+// discarded (the tables alone: lines=0), the plain console path (formatted,
+// stored and flushed to an output stream that goes nowhere: lines=1), and the
+// real window layer on Qt's offscreen platform, message area and all
+// (lines=2).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 
 #include "core/state.h"
 #include "platform/textio.h"
+#include "platform/window_test.h"
 #include "record/numfmt.h"
 #include "record/replay.h"
 
@@ -64,7 +67,7 @@ void set_up_backend(bool discard_lines) {
 }
 
 void BM_Replay(benchmark::State& state) {
-  bool discard_lines = state.range(0) == 0;
+  const long lines = state.range(0);
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_replay_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::path home = std::filesystem::current_path();
@@ -73,7 +76,12 @@ void BM_Replay(benchmark::State& state) {
 
   std::ofstream nowhere("/dev/null");
   std::streambuf* console = std::cout.rdbuf(nowhere.rdbuf());
-  set_up_backend(discard_lines);
+  if (lines == 2) {
+    start_test_window_layer(800, 600);
+    reset_test_window_layer();
+  } else {
+    set_up_backend(lines == 0);
+  }
   for (auto _ : state) {
     state.PauseTiming();
     RESET_STATE();
@@ -87,7 +95,7 @@ void BM_Replay(benchmark::State& state) {
     REPLAY_START();
     benchmark::DoNotOptimize(NFIX);
   }
-  remove_text_backend();
+  if (lines != 2) remove_text_backend();
   std::cout.rdbuf(console);
   if (NFIX != TRACK_RECORDS || NBEAR != BEARING_RECORDS)
     state.SkipWithError(("replayed " + std::to_string(NFIX) + " fixes and " + std::to_string(NBEAR) + " bearings")
@@ -97,7 +105,7 @@ void BM_Replay(benchmark::State& state) {
   std::filesystem::current_path(home);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_Replay)->ArgName("console")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replay)->ArgName("lines")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -47,8 +47,8 @@ bool gps_layout_valid(std::string_view LAYOUT);
 
 // False when the sentence ends (trailing blanks aside) in an NMEA checksum, a
 // '*' and two hexadecimal digits, that is not the exclusive-or of the
-// characters between the leading '$' (or '!') and the '*'. A sentence without one, or
-// with an incomplete one, passes.
+// characters between the leading '$' (or '!') and the '*'. A sentence without
+// one, or with an incomplete one, passes.
 bool nmea_checksum_ok(std::string_view line);
 
 // What one line from the receiver gives the reader.
@@ -56,7 +56,7 @@ struct GpsLineResult {
   bool accepted_type = false;  // characters 4 to 6 are the accepted type
   Text<40> fields;             // characters 8 to 47 (accepted type only)
   bool checksum_ok = true;     // no checksum, or a matching one
-  bool read_failed = false;    // the layout could not be applied: the reader stops here
+  bool read_failed = false;    // the layout could not be applied: no position from this line
   bool has_position = false;   // lat, lon hold a position (longitude letter E or W)
   double lat = 0, lon = 0;     // decimal degrees, north and east positive
 };

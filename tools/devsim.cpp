@@ -264,6 +264,10 @@ void send(int fd, const std::string& bytes, long baud, const char* what, bool ve
     if (w < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK) return;  // nobody reads: the bytes are lost
       if (errno == EINTR) continue;
+      if (errno == EIO) {  // a pseudo-terminal whose other end has gone: the run is over
+        std::fprintf(stderr, "devsim: the %s device was closed at the other end; stopping\n", what);
+        std::exit(0);
+      }
       fail(std::string("writing the ") + what + " device: " + std::strerror(errno));
     }
     if (baud > 0) sleep_for(static_cast<double>(n) * 10.0 / static_cast<double>(baud));

@@ -13,6 +13,7 @@
 
 #include "core/devicelog.h"
 #include "core/state.h"
+#include "platform/textio.h"
 #include "platform/window.h"
 #include "plot/newbearing.h"
 #include "plot/redraw.h"
@@ -33,7 +34,7 @@ void note_click(std::atomic<bool>& flag, int32_t x, int32_t y) {
   flag.store(true, std::memory_order_release);
   // The operator clicked the plot while a prompt waits: give it the focus
   // back; the click itself is handled once the prompt has closed.
-  if (PROMPTOPEN.load()) FOCUSQQ(20);
+  if (PROMPTOPEN.load()) FOCUSQQ(PROMPT_WINDOW);
 }
 
 enum class Button {

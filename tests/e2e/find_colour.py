@@ -3,6 +3,7 @@
 
 find_colour.py IMAGE R G B                  first pixel of that colour, top to bottom: "x y"
 find_colour.py IMAGE R G B X0 Y0 X1 Y1      count of pixels of that colour in the box
+find_colour.py IMAGE R G B bbox             bounding box of that colour: "x0 y0 x1 y1"
 """
 import subprocess
 import sys
@@ -40,6 +41,19 @@ def main():
             if i >= 0:
                 print(i // 3, y)
                 return
+        return
+    if sys.argv[5] == "bbox":
+        xs, ys = [], []
+        for y in range(height):
+            row = data[3 * width * y:3 * width * (y + 1)]
+            i = row.find(want)
+            while i >= 0:
+                if i % 3 == 0:
+                    xs.append(i // 3)
+                    ys.append(y)
+                i = row.find(want, i + 1)
+        if xs:
+            print(min(xs), min(ys), max(xs), max(ys))
         return
     x0, y0, x1, y1 = (int(v) for v in sys.argv[5:9])
     count = 0

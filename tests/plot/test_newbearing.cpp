@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/serial.h"
 #include "platform/textio.h"
+#include "platform/window_test.h"
 #include "plot/newbearing.h"
 #include "record/outfiles.h"
 
@@ -30,6 +31,8 @@ namespace fs = std::filesystem;
 class NewBearing : public ::testing::Test {
  protected:
   void SetUp() override {
+    start_test_window_layer(800, 600);  // REDRAW draws into it
+    reset_test_window_layer();
     RESET_STATE();
     reset_table_warnings();
     clear_written_lines();
@@ -253,7 +256,10 @@ TEST_F(BearingStep, ABearingFromTheDeviceIsDrawnAndRecorded) {
     BEARING_STEP(1);
     EXPECT_EQ(BEAR, c.bear);
     ASSERT_EQ(NBEAR, ++drawn);
-    EXPECT_EQ(XBEAR2[NBEAR], HEADING + c.bear > 360 ? HEADING + c.bear - 360 : HEADING + c.bear);
+    // Stored as the heading plus the bearing (the redraw may bring a wide
+    // value a step nearer 0..360, so compare the direction).
+    double turn = std::fmod(XBEAR2[NBEAR] - (HEADING + c.bear), 360.0);
+    EXPECT_NEAR(turn, 0.0, 1e-9) << XBEAR2[NBEAR];
     std::vector<std::string> track_lines = lines(TRACKFILE.str());
     ASSERT_FALSE(track_lines.empty());
     const std::string& last = track_lines.back();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/state.h"
+#include "platform/clock.h"
+#include "record/dataout.h"
 #include "geo/greatcircle.h"
 #include "platform/textio.h"
 #include "record/numfmt.h"
@@ -567,6 +569,68 @@ TEST_F(Replay, LongAndShortLinesReadAs80Columns) {
   EXPECT_EQ(main_lines()[1], long_course.substr(0, 80));
 }
 
+// --- What the record writer wrote, read back
+
+TEST_F(Replay, ReadsBackWhatTheRecordWriterWrote) {
+  TRACKFILE = "VELT2350.314";
+  BAKFILE = "BAK_2350.314";
+  LOGFILE = "LOG_2350.314";
+  for (const char* f : {"VELT2350.314", "BAK_2350.314", "LOG_2350.314"}) std::ofstream(f).close();
+  EFFORT = true;
+
+  // A ship going south-west through midnight; positions with more decimals
+  // than the records keep.
+  struct Event {
+    int day, h, m, s;
+    char code;
+    Pos at;
+    std::string text;
+  };
+  const std::string course_text = std::string(15, ' ') + " 225." + "  9.8";
+  const std::vector<Event> events = {
+      {14, 23, 50, 0, 'B', {32.712345, -117.254321}, "BRONVELT2:  THIS IS THE FIRST POSITION"},
+      {14, 23, 54, 0, '*', {32.701234, -117.265432}, course_text},
+      {14, 23, 58, 0, '*', {32.690123, -117.276543}, course_text},
+      {14, 23, 59, 0, 'D', {32.687777, -117.279999}, fixed_field(45.0, 5, 1)},
+      {15, 0, 0, 30, 'C', {32.686666, -117.281111}, "PAIR AT 2 OCLOCK"},
+      {15, 0, 2, 0, '*', {32.679012, -117.287654}, course_text},
+      {15, 0, 3, 30, 'T', {32.675555, -117.291111}, ""},  // 1.5 minutes after the last leg
+      {15, 0, 6, 0, '*', {32.667901, -117.298765}, course_text},
+      {15, 0, 10, 0, 'T', {32.656789, -117.309876}, ""},
+  };
+  for (const auto& e : events) {
+    set_test_clock(LocalTime{2026, 3, e.day, e.h, e.m, e.s, 0});
+    CURLAT = e.at.lat;
+    CURLONG = e.at.lon;
+    RecordText text;
+    text = e.text;
+    DATAOUT(TRACK_AND_BACKUP, e.code, text);
+  }
+  set_test_clock(std::nullopt);
+
+  RESET_STATE();
+  NFIX = 1;
+  answers = {"VELT2350.314", ""};
+  GETREPLAY();
+
+  auto rounded = [](Pos p) { return Pos{std::round(p.lat * 1e4) / 1e4, std::round(p.lon * 1e4) / 1e4}; };
+  const std::vector<Pos> want = {rounded(events[1].at), rounded(events[2].at), rounded(events[5].at),
+                                 rounded(events[7].at), rounded(events[8].at)};
+  ASSERT_EQ(NFIX, 5);
+  for (long i = 1; i <= 5; ++i) {
+    EXPECT_NEAR(LATXX[i], want[i - 1].lat, 1e-9) << "fix " << i;
+    EXPECT_NEAR(LONGXX[i], want[i - 1].lon, 1e-9) << "fix " << i;
+  }
+  ASSERT_EQ(NBEAR, 1);
+  EXPECT_NEAR(XLATXX[1], rounded(events[3].at).lat, 1e-9);
+  EXPECT_NEAR(XLONGXX[1], rounded(events[3].at).lon, 1e-9);
+  double h = inverse(want[0], want[1]).heading;
+  EXPECT_NEAR(XBEAR1[1], h + 45.0 > 360 ? h - 315.0 : h + 45.0, 1e-6);
+  EXPECT_NEAR(XBEAR2[1], h - 45.0, 1e-6);
+  // The leg across midnight (fix 3) was taken; the last leg took 4 minutes.
+  EXPECT_NEAR(SPEED, inverse(want[3], want[4]).dist / (4.0 / 60), 1e-6);
+}
+
 // --- Failures stop the program and name the file
 
 TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
@@ -579,6 +643,7 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
     size_t questions;  // lines written to the USER window
   } cases[] = {
       {"missing file", {}, "VELT0000.000", "", {"VELT0000.000"}, 1},
+      {"a directory", {}, "VELTDIR.000", "", {"ERROR READING REPLAY FILE VELTDIR.000"}, 2},
       {"limit not a number", {first("090000", P)}, "VELT0905.315", "9:05", {"VELT0905.315", "9:05"}, 2},
       {"latitude not a number",
        {first("090000", P), course("090500", Q), "  3* 091000 031505   32.7OO3 -117.2514"},
@@ -604,6 +669,7 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
     NFIX = 1;
     clear_written_lines();
     if (!c.lines.empty()) write_file("VELT0905.315", c.lines);
+    fs::create_directory("VELTDIR.000");
     answers = {c.typed_name, c.limit};
     std::string message;
     try {

@@ -127,6 +127,7 @@ std::vector<Fix> gga_fixes(const std::string& received, int* rmc_count = nullptr
       EXPECT_EQ(f[4].size(), 10u) << "dddmm.mmmm: " << s;
       Fix x;
       x.t = std::stod(f[1].substr(0, 2)) * 3600 + std::stod(f[1].substr(2, 2)) * 60 + std::stod(f[1].substr(4, 2));
+      if (!fixes.empty() && x.t < fixes.back().t - 43200) x.t += 86400;  // past midnight
       x.lat = angle(f[2], 2, f[3]);
       x.lon = angle(f[4], 3, f[5]);
       fixes.push_back(x);
@@ -194,6 +195,14 @@ TEST(DeviceSimulator, ShipSailsItsCourseAtItsSpeed) {
   }
 }
 
+// The fixes up to `until` seconds after the first one, or from `from` on.
+std::vector<Fix> between(const std::vector<Fix>& f, double from, double until) {
+  std::vector<Fix> out;
+  for (const Fix& x : f)
+    if (x.t - f[0].t >= from && x.t - f[0].t <= until) out.push_back(x);
+  return out;
+}
+
 TEST(DeviceSimulator, TurnsAndWaypoints) {
   {
     SCOPED_TRACE("a turn of 90 degrees to starboard 12 s after the start");
@@ -202,24 +211,26 @@ TEST(DeviceSimulator, TurnsAndWaypoints) {
               0);
     std::vector<Fix> f = gga_fixes(gps.received);
     ASSERT_GE(f.size(), 20u);
-    EXPECT_LT(angle_between(course_deg(f[0], f[8]), 0), 0.5) << "north before the turn";
-    EXPECT_LT(angle_between(course_deg(f[15], f.back()), 90), 0.5) << "east after it";
+    std::vector<Fix> before = between(f, 0, 9), after = between(f, 15, 1e9);
+    ASSERT_GE(before.size(), 2u);
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_LT(angle_between(course_deg(before.front(), before.back()), 0), 0.5) << "north before the turn";
+    EXPECT_LT(angle_between(course_deg(after.front(), after.back()), 90), 0.5) << "east after it";
   }
   {
     SCOPED_TRACE("to a waypoint 0.2 nm east, then back to the start");
     Device gps = open_device();
-    // 0.2 nm at 36 knots: 20 s out, 20 s back.
+    // 36 knots is 0.01 nm a second: 20 s out, then back the same way.
     ASSERT_EQ(run_devsim({"--start", "0,0", "--waypoint", "0,0.003333333", "--speed", "36"}, &gps, nullptr, 32), 0);
     std::vector<Fix> f = gga_fixes(gps.received);
     ASSERT_GE(f.size(), 25u);
-    double furthest = 0;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < f.size(); ++i)
-      if (f[i].lon > furthest) furthest = f[i].lon, at = i;
-    EXPECT_NEAR(furthest, 0.2 / 60.0, 0.0002 / 60.0) << "turned at the waypoint";
-    EXPECT_NEAR(f[at].t - f[0].t, 20.0, 1.0);
-    EXPECT_LT(f.back().lon, furthest - 0.05 / 60.0) << "sailing back west";
-    for (const Fix& x : f) EXPECT_NEAR(x.lat, 0.0, 1e-6);
+    ASSERT_GE(f.back().t - f[0].t, 25.0);
+    for (const Fix& x : f) {
+      double elapsed = x.t - f[0].t;
+      double east = elapsed <= 20 ? 0.01 * elapsed : 0.2 - 0.01 * (elapsed - 20);
+      EXPECT_NEAR(x.lon * 60.0, east, 0.001) << elapsed << " s after the start";
+      EXPECT_NEAR(x.lat, 0.0, 1e-6);
+    }
   }
 }
 
@@ -300,7 +311,7 @@ TEST(DeviceSimulator, NoisyBearingsStayInRange) {
 }
 
 TEST(DeviceSimulator, PlaysACaptureInOrderAtItsPace) {
-  const std::string capture = std::string(SHARED_DATA_DIR) + "/nmea/humminbird-M37.log";
+  const std::string capture = std::string(SOURCE_DIR) + "/tests/serial/nmea/humminbird-M37.log";
   std::vector<std::string> want;
   std::ifstream in(capture);
   ASSERT_TRUE(in) << capture;

@@ -1,0 +1,260 @@
+// The main program in-process: start-up from a configuration file in a scratch
+// directory, then passes of the main loop under the test clock, with the GPS
+// receiver and the bearing device on real pseudo-terminals.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/mainprog.h"
+#include "core/state.h"
+#include "platform/clock.h"
+#include "platform/serial.h"
+#include "platform/textio.h"
+#include "platform/window_test.h"
+#include "serial/comport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& name) {
+  std::ifstream in(name);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A GGA sentence with its checksum, for a position in decimal degrees.
+std::string gga(double lat, double lon) {
+  char body[128];
+  double alat = std::fabs(lat), alon = std::fabs(lon);
+  int ld = static_cast<int>(alat), od = static_cast<int>(alon);
+  std::snprintf(body, sizeof body, "GPGGA,120000,%02d%07.4f,%c,%03d%07.4f,%c,1,08,0.9,10.0,M,0.0,M,,", ld,
+                (alat - ld) * 60, lat < 0 ? 'S' : 'N', od, (alon - od) * 60, lon < 0 ? 'W' : 'E');
+  unsigned sum = 0;
+  for (const char* p = body; *p; ++p) sum ^= static_cast<unsigned char>(*p);
+  char sentence[160];
+  std::snprintf(sentence, sizeof sentence, "$%s*%02X\r\n", body, sum);
+  return sentence;
+}
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_test_window_layer(800, 600);
+    reset_test_window_layer();
+    RESET_STATE();
+    clear_written_lines();
+    previous_ = fs::current_path();
+    char pattern[] = "/tmp/bronvelt-mainloop-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    fs::current_path(dir_);
+    for (int port = 1; port <= 2; ++port) {
+      int slave = -1;
+      char name[256];
+      ASSERT_EQ(openpty(&master_[port], &slave, name, nullptr, nullptr), 0);
+      close(slave);
+      fs::create_symlink(name, dir_ / ("COM" + std::to_string(port)));
+    }
+  }
+  void TearDown() override {
+    OPEN_COMPORT(false, 1, 9600);
+    OPEN_COMPORT(false, 2, 4800);
+    for (int port = 1; port <= 2; ++port) close(master_[port]);
+    set_test_clock(std::nullopt);
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  void config(int fixint, int logint, bool testmode, double speed = 10.0) {
+    std::ofstream("BRONVELT2.INP") << "1\n2\n" << fixint << "\n" << logint << "\n10\n30\n300\nGGA\n"
+                                   << "'(7X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)'\n0\n"
+                                   << (testmode ? "T" : "F") << ", " << speed << "\nF\n";
+  }
+  void gps(double lat, double lon) {
+    std::string s = gga(lat, lon);
+    ASSERT_EQ(write(master_[2], s.data(), s.size()), static_cast<ssize_t>(s.size()));
+  }
+  void bearing(const std::string& message) {
+    ASSERT_EQ(write(master_[1], message.data(), message.size()), static_cast<ssize_t>(message.size()));
+  }
+  // Waits until the serial layer has the bytes written so far.
+  void settle(int port) {
+    for (int i = 0; i < 200; ++i) {
+      bool present = false;
+      int32_t count = 0;
+      SPORT_PEEK_DATA(port, present, count);
+      if (present) {
+        usleep(20000);
+        return;
+      }
+      usleep(5000);
+    }
+  }
+  void at(int hour, int minute, int second) { set_test_clock(LocalTime{2026, 3, 15, hour, minute, second, 0}); }
+  // Runs two passes in each second from (h, m, s) for `seconds` seconds.
+  void run_seconds(int hour, int minute, int second, int seconds, const std::function<void(int)>& each = {}) {
+    int t = hour * 3600 + minute * 60 + second;
+    for (int i = 0; i < seconds; ++i, ++t) {
+      at(t / 3600, t / 60 % 60, t % 60);
+      if (each) each(t);
+      MAIN_LOOP_PASS();
+      MAIN_LOOP_PASS();
+    }
+  }
+
+  fs::path dir_, previous_;
+  int master_[3] = {-1, -1, -1};
+};
+
+TEST_F(MainLoopTest, TestModeStoresFixesAtTheFixSecondsAndWritesCourseRecords) {
+  config(10, 5, true, 12.0);
+  at(9, 4, 51);
+  MAIN_STARTUP();
+  EXPECT_EQ(NFIX, 1);
+  EXPECT_EQ(SCALE, 10.0 / 60.0);
+  EXPECT_TRUE(TURNFLAG);
+  EXPECT_EQ(SIMSPEED, 12.0 / 3600.0);
+  ASSERT_TRUE(fs::exists("VELT0904.315"));
+  EXPECT_EQ(lines_of("GPS.ERR").at(0), " 2 GGA   (7X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)     ");
+  EXPECT_TRUE(lines_of("VELT0904.315").empty()) << "test mode writes no first-position record";
+
+  run_seconds(9, 4, 51, 80);  // to 09:06:10
+  // Fixes at 09:05:00, :10, ..., 09:06:10: eight.
+  EXPECT_EQ(NFIX, 1 + 8);
+  // The simulated ship runs north at 12 knots: each of the 16 polls moves it
+  // 1/60 of a nautical mile.
+  EXPECT_NEAR(CURLAT, 16 * (12.0 / 3600.0 * 5) / 60.0, 1e-9);
+  EXPECT_EQ(CURLONG, 0.0);
+
+  // One log record per stored fix, each a course record.
+  auto log = lines_of("LOG_0904.315");
+  ASSERT_EQ(log.size(), 8u);
+  for (const auto& line : log) EXPECT_EQ(line.substr(3, 1), "*") << line;
+  // Track file: a course record at the first pass (its minute is always new
+  // and the ship starts as turning), then at 09:05 (a multiple of 5), but not
+  // at 09:06 once the turn is over.
+  auto track = lines_of("VELT0904.315");
+  ASSERT_EQ(track.size(), 2u);
+  EXPECT_EQ(track[0].substr(3, 9), "* 090451 ");
+  EXPECT_EQ(track[1].substr(3, 9), "* 090500 ");
+  EXPECT_EQ(track[1].substr(39), "                360. 12.0");
+  EXPECT_EQ(lines_of("BAK_0904.315"), track);
+}
+
+TEST_F(MainLoopTest, FixIntervalsThatDoNotDivideAMinute) {
+  const struct {
+    int fixint;
+    int fixes_per_minute;
+  } cases[] = {{7, 9}, {10, 6}, {60, 1}, {75, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixint);
+    RESET_STATE();
+    for (const char* f : {"VELT1000.315", "BAK_1000.315", "LOG_1000.315"}) fs::remove(f);
+    config(c.fixint, 5, true);
+    at(10, 0, 0);
+    MAIN_STARTUP();
+    int16_t before = NFIX;
+    run_seconds(10, 0, 1, 60);  // 10:00:01 to 10:01:00: one full minute, second 0 last
+    EXPECT_EQ(NFIX - before, c.fixes_per_minute);
+    OPEN_COMPORT(false, 1, 9600);
+  }
+}
+
+TEST_F(MainLoopTest, GpsModeCourseSpeedAndTurns) {
+  config(10, 5, false);
+  // Start-up opens the port (dropping what came before) and waits for a
+  // first fix, asking the receiver again when the second is a multiple of 5.
+  at(9, 4, 59);
+  std::atomic<bool> started{false};
+  std::thread startup([&] {
+    MAIN_STARTUP();
+    started = true;
+  });
+  for (int i = 0; !started && i < 400; ++i) {
+    gps(32.0, -117.0);
+    usleep(20000);
+    if (i == 10) at(9, 5, 0);
+  }
+  startup.join();
+  ASSERT_TRUE(started);
+  EXPECT_EQ(CURLAT, 32.0);
+  EXPECT_EQ(CURLONG, -117.0);
+  auto track = lines_of("VELT0904.315");
+  ASSERT_EQ(track.size(), 1u);
+  EXPECT_EQ(track[0], "  1B 090500 031526   32.0000 -117.0000 BRONVELT2:  THIS IS THE FIRST POSITION");
+  EXPECT_EQ(lines_of("LOG_0904.315").at(0), "  2B 090500 031526   32.0000 -117.0000 BRONVELT2:  THIS IS THE FIRST POSITION");
+
+  // The ship steams at 10 knots, a new sentence every 5 s, its heading given
+  // for each second.
+  const double knots = 10.0;
+  double lat = 32.0, lon = -117.0;
+  auto steam = [&](const std::function<double(int)>& heading_at) {
+    return [&, heading_at](int t) {
+      if (t % 5 != 0) return;
+      double h = heading_at(t) * M_PI / 180, d = knots * 5 / 3600.0;  // nautical miles in 5 s
+      lat += d * std::cos(h) / 60.0;
+      lon += d * std::sin(h) / 60.0 / std::cos(lat * M_PI / 180);
+      gps(lat, lon);
+      settle(2);
+    };
+  };
+  auto course_records_in_minute = [](const std::string& hhmm) {
+    int n = 0;
+    for (const auto& line : lines_of("VELT0904.315"))
+      if (line[3] == '*' && line.substr(5, 4) == hhmm) ++n;
+    return n;
+  };
+
+  // A steady course of 60 degrees: course and speed over the last three fixes.
+  run_seconds(9, 5, 1, 60, steam([](int) { return 60.0; }));
+  EXPECT_NEAR(HEADING, 60.0, 0.2);
+  EXPECT_NEAR(SPEED, knots, 0.2);
+  EXPECT_FALSE(TURNFLAG);
+  EXPECT_EQ(course_records_in_minute("0905"), 1);  // 5 is a multiple of LOGINT
+  EXPECT_EQ(course_records_in_minute("0906"), 0);
+
+  // A slow turn of 1 degree a second keeps the turn flag up: a course record
+  // in the track file at every new minute, although 7 and 8 are no multiples of 5.
+  run_seconds(9, 6, 1, 120, steam([](int t) { return 60.0 + (t - (9 * 3600 + 6 * 60)); }));
+  EXPECT_TRUE(TURNFLAG);
+  EXPECT_EQ(course_records_in_minute("0907"), 1);
+  EXPECT_EQ(course_records_in_minute("0908"), 1);
+
+  // Due north: once the reference fixes share the longitude, no course or
+  // speed is computed, and both keep their last values.
+  run_seconds(9, 8, 1, 60, steam([](int) { return 0.0; }));
+  double heading_before = HEADING, speed_before = SPEED;
+  run_seconds(9, 9, 1, 40, steam([](int) { return 0.0; }));
+  EXPECT_EQ(HEADING, heading_before);
+  EXPECT_EQ(SPEED, speed_before);
+}
+
+TEST_F(MainLoopTest, BearingFromTheDeviceBecomesLinesAndARecord) {
+  config(10, 5, true, 10.0);
+  at(11, 0, 0);
+  MAIN_STARTUP();
+  run_seconds(11, 0, 1, 30);
+  bearing("$45.0#");
+  settle(1);
+  run_seconds(11, 0, 31, 1);
+  ASSERT_EQ(NBEAR, 1);
+  EXPECT_EQ(XBEAR1[1], 360.0 - 45.0);
+  EXPECT_EQ(XBEAR2[1], 45.0);
+  auto track = lines_of("VELT1100.315");
+  ASSERT_FALSE(track.empty());
+  EXPECT_EQ(track.back().substr(3, 9), "D 110031 ");
+  EXPECT_EQ(track.back().substr(39), " 45.0");
+}
+
+}  // namespace

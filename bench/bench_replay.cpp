@@ -28,8 +28,8 @@ constexpr long BEARING_RECORDS = 10000;
 std::string record(long seq, char kind, long seconds, double lat, double lon, const std::string& text) {
   long t = seconds % 86400;
   std::string line = int_field(seq % 1000, 3) + kind + '.' + two_digits(static_cast<int>(t / 3600)) +
-                     two_digits(static_cast<int>(t / 60 % 60)) + two_digits(static_cast<int>(t % 60)) +
-                     " 031505 " + fixed_field(lat, 9, 4) + fixed_field(lon, 10, 4);
+                     two_digits(static_cast<int>(t / 60 % 60)) + two_digits(static_cast<int>(t % 60)) + " 031505 " +
+                     fixed_field(lat, 9, 4) + fixed_field(lon, 10, 4);
   if (!text.empty()) line += " " + text;
   return line;
 }
@@ -98,8 +98,8 @@ void BM_Replay(benchmark::State& state) {
   if (lines != 2) remove_text_backend();
   std::cout.rdbuf(console);
   if (NFIX != TRACK_RECORDS || NBEAR != BEARING_RECORDS)
-    state.SkipWithError(("replayed " + std::to_string(NFIX) + " fixes and " + std::to_string(NBEAR) + " bearings")
-                            .c_str());
+    state.SkipWithError(
+        ("replayed " + std::to_string(NFIX) + " fixes and " + std::to_string(NBEAR) + " bearings").c_str());
   state.counters["fixes"] = NFIX;
   state.counters["bearings"] = NBEAR;
   std::filesystem::current_path(home);

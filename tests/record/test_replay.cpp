@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/state.h"
-#include "platform/clock.h"
-#include "record/dataout.h"
 #include "geo/greatcircle.h"
+#include "platform/clock.h"
 #include "platform/textio.h"
+#include "record/dataout.h"
 #include "record/numfmt.h"
 #include "record/replay.h"
 
@@ -39,8 +39,8 @@ const Pos NOWHERE{0.0, 0.0};
 // hhmmss, blank, mmddyy, blank, latitude (9.4), longitude (10.4), blank, text.
 std::string record(char kind, const std::string& hhmmss, Pos p, const std::string& text = "", int seq = 1,
                    bool effort = false) {
-  std::string line = int_field(seq, 3) + kind + (effort ? '.' : ' ') + hhmmss + " 031505 " +
-                     fixed_field(p.lat, 9, 4) + fixed_field(p.lon, 10, 4);
+  std::string line = int_field(seq, 3) + kind + (effort ? '.' : ' ') + hhmmss + " 031505 " + fixed_field(p.lat, 9, 4) +
+                     fixed_field(p.lon, 10, 4);
   if (!text.empty()) line += " " + text;
   return line;
 }
@@ -53,9 +53,7 @@ std::string course(const std::string& hhmmss, Pos p) {
 std::string bearing(const std::string& hhmmss, Pos p, double relative) {
   return record('D', hhmmss, p, fixed_field(relative, 5, 1));
 }
-std::string comment(const std::string& hhmmss, Pos p, const std::string& text) {
-  return record('C', hhmmss, p, text);
-}
+std::string comment(const std::string& hhmmss, Pos p, const std::string& text) { return record('C', hhmmss, p, text); }
 
 struct Leg {
   double heading, dist;
@@ -117,8 +115,8 @@ class Replay : public ::testing::Test {
       return true;
     };
     b.close_window = [this](int unit) {
-      windows.push_back("close " + std::to_string(unit) + " after " +
-                        std::to_string(written_lines(unit).size()) + " lines");
+      windows.push_back("close " + std::to_string(unit) + " after " + std::to_string(written_lines(unit).size()) +
+                        " lines");
     };
     install_text_backend(b);
   }
@@ -165,8 +163,8 @@ void expect_fixes(const std::vector<Pos>& want) {
 
 TEST_F(Replay, AsksInTheUserWindowAndClosesIt) {
   replay({first("090000", P), course("090500", Q)}, "0905");
-  EXPECT_EQ(windows, (std::vector<std::string>{"open 10 USER Get REPLAY file specifications",
-                                               "close 10 after 2 lines"}));
+  EXPECT_EQ(windows,
+            (std::vector<std::string>{"open 10 USER Get REPLAY file specifications", "close 10 after 2 lines"}));
   EXPECT_EQ(written_lines(REPLAY_WINDOW),
             (std::vector<std::string>{" INPUT NAME OF VELT FILE TO BE PLAYED BACK: ",
                                       " INPUT TIME OF LAST RECORD TO BE DISPLAYED (hhmm):"}));
@@ -295,9 +293,8 @@ TEST_F(Replay, TimeLimitStopsAfterTheFirstRecordOfThatMinute) {
     const char* answer;
     std::vector<Pos> fixes;
   } cases[] = {
-      {"905", {Q, R}},      {"0905", {Q, R}},        {"090530", {Q, R}},  // its first 4 characters
-      {"", {Q, R, T}},      {"1200", {Q, R, T}},     {"0000", {Q, R, T}},
-      {"    ", {Q, R, T}},  {"0850", {}},
+      {"905", {Q, R}}, {"0905", {Q, R}},    {"090530", {Q, R}},  // its first 4 characters
+      {"", {Q, R, T}}, {"1200", {Q, R, T}}, {"0000", {Q, R, T}}, {"    ", {Q, R, T}}, {"0850", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("answer '") + c.answer + "'");
@@ -317,11 +314,9 @@ TEST_F(Replay, BearingWithAPositionTakesBothSidesOfTheHeading) {
   const struct {
     double heading, relative, bear1, bear2;
   } cases[] = {
-      {350.0, 20.0, 10.0, 330.0},
-      {340.0, 20.0, 360.0, 320.0},  // exactly 360 stays
-      {10.0, 10.0, 20.0, 0.0},      // exactly 0 stays
-      {10.0, 30.0, 40.0, 340.0},
-      {90.0, 180.0, 270.0, 270.0},
+      {350.0, 20.0, 10.0, 330.0}, {340.0, 20.0, 360.0, 320.0},  // exactly 360 stays
+      {10.0, 10.0, 20.0, 0.0},                                  // exactly 0 stays
+      {10.0, 30.0, 40.0, 340.0},  {90.0, 180.0, 270.0, 270.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.heading);
@@ -349,9 +344,8 @@ TEST_F(Replay, BearingWithAPositionUsesTheCourseOfTheLastLeg) {
 
 TEST_F(Replay, BearingWithoutAPositionIsReckonedAlongTheCourseToTheNextPosition) {
   const std::vector<std::string> file = {
-      first("090000", P),          course("090500", Q),          bearing("090600", NOWHERE, 30.0),
-      comment("090630", Q, "AT Q"), course("090700", Q),         course("091000", R),
-      bearing("091100", S, 10.0),
+      first("090000", P),  course("090500", Q), bearing("090600", NOWHERE, 30.0), comment("090630", Q, "AT Q"),
+      course("090700", Q), course("091000", R), bearing("091100", S, 10.0),
   };
   replay(file);
 
@@ -436,9 +430,9 @@ TEST_F(Replay, BearingOutOfOrderWarnsPausesAndLiesBehindTheShip) {
 }
 
 TEST_F(Replay, BearingWhoseLookAheadReachesTheEndIsDropped) {
-  const std::vector<std::string> file = {first("090000", P), course("090500", Q), bearing("090600", R, 10.0),
-                                         bearing("090700", NOWHERE, 30.0), course("090800", Q),
-                                         comment("090900", NOWHERE, "END")};
+  const std::vector<std::string> file = {first("090000", P),         course("090500", Q),
+                                         bearing("090600", R, 10.0), bearing("090700", NOWHERE, 30.0),
+                                         course("090800", Q),        comment("090900", NOWHERE, "END")};
   replay(file);
   EXPECT_EQ(NBEAR, 1);
   EXPECT_EQ(XLATXX[1], R.lat);
@@ -518,8 +512,7 @@ TEST_F(Replay, ReadsTheRecordLayoutOfARealFile) {
   EXPECT_EQ(record('D', "091203", {32.6968, -117.2791}, " 45.0", 14, true), lines[3]);
   EXPECT_EQ(record('T', "091300", {32.6961, -117.2830}, "", 15, true), lines[4]);
 
-  const Pos first_pos{32.7, -117.25}, leg1{32.7003, -117.2514}, turn{32.6961, -117.2830},
-      far{-45.1234, 179.9999};
+  const Pos first_pos{32.7, -117.25}, leg1{32.7003, -117.2514}, turn{32.6961, -117.2830}, far{-45.1234, 179.9999};
   const struct {
     const char* answer;
     const char* eol;
@@ -545,8 +538,9 @@ TEST_F(Replay, ReadsTheRecordLayoutOfARealFile) {
       ASSERT_EQ(NBEAR, 1);
       EXPECT_EQ(XLATXX[1], 32.6968);
       EXPECT_DOUBLE_EQ(XBEAR1[1], h + 45.0 > 360 ? h - 315.0 : h + 45.0);
-      EXPECT_NEAR(SPEED, c.fixes.size() == 3 ? inverse(turn, far).dist / (14 + 46.0 / 60 + 59.0 / 3600)
-                                             : inverse(leg1, turn).dist / (7.0 / 60 + 23.0 / 3600),
+      EXPECT_NEAR(SPEED,
+                  c.fixes.size() == 3 ? inverse(turn, far).dist / (14 + 46.0 / 60 + 59.0 / 3600)
+                                      : inverse(leg1, turn).dist / (7.0 / 60 + 23.0 / 3600),
                   1e-6);
     }
   }
@@ -555,9 +549,13 @@ TEST_F(Replay, ReadsTheRecordLayoutOfARealFile) {
 TEST_F(Replay, LongAndShortLinesReadAs80Columns) {
   std::string long_comment(120, 'X');
   std::string long_course = course("090500", Q) + std::string(60, ' ') + "9999";  // beyond column 80
-  const std::vector<std::string> file = {
-      first("090000", P), "", comment("090200", NOWHERE, long_comment), bearing("090300", NOWHERE, 30.0),
-      record('E', "090400", P), long_course, record('T', "091000", R)};
+  const std::vector<std::string> file = {first("090000", P),
+                                         "",
+                                         comment("090200", NOWHERE, long_comment),
+                                         bearing("090300", NOWHERE, 30.0),
+                                         record('E', "090400", P),
+                                         long_course,
+                                         record('T', "091000", R)};
   write_file("VELT0905.315", file, "\r\n");
   answers = {"VELT0905.315", ""};
   GETREPLAY();
@@ -661,7 +659,8 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
        {first("090000", P), std::string(" 12* ") + " 09:00" + " 031505 " + "  32.7003" + " -117.2514"},
        "VELT0905.315",
        "",
-       {"VELT0905.315", "LINE 2"}, 2},
+       {"VELT0905.315", "LINE 2"},
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

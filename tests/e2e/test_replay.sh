@@ -5,12 +5,7 @@
 # nothing. A file that cannot be opened stops the program, naming it.
 source "$(dirname "$0")/lib.sh"
 cd "$WORK"
-# An X server of our own: -displayfd picks a free display, with no race
-# against other tests starting theirs at the same moment.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-wait_for 10 test -s "$WORK/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$WORK/display")
+start_x
 # The USER window must be a real X window to be typed into, whatever the
 # suite runs the unit tests with.
 export QT_QPA_PLATFORM=xcb

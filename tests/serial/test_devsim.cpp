@@ -45,9 +45,10 @@ bool have_faketime() { return access("/usr/bin/faketime", X_OK) == 0; }
 
 // Runs the simulator with the options for `seconds` of its clock, collecting
 // what it writes to the two devices. Returns its exit status.
-int run_devsim(std::vector<std::string> options, Device* gps, Device* bearing, double seconds) {
+int run_devsim(std::vector<std::string> options, Device* gps, Device* bearing, double seconds,
+               bool fast_clock = true) {
   std::vector<std::string> args;
-  if (have_faketime()) args = {"/usr/bin/faketime", "-f", "+0 x10"};
+  if (fast_clock && have_faketime()) args = {"/usr/bin/faketime", "-f", "+0 x10"};
   args.push_back(std::string(BUILD_DIR) + "/devsim");
   if (gps) args.insert(args.end(), {"--gps", gps->path});
   if (bearing) args.insert(args.end(), {"--bearing", bearing->path});
@@ -355,7 +356,7 @@ TEST(DeviceSimulator, RefusesBadOptions) {
   };
   for (const auto& options : bad) {
     SCOPED_TRACE(options[0]);
-    EXPECT_EQ(run_devsim(options, &gps, nullptr, 1), 2);
+    EXPECT_EQ(run_devsim(options, &gps, nullptr, 1, false), 2);
   }
 }
 

@@ -1,12 +1,16 @@
 // Replay of a long track file: 30000 course records and 10000 bearings (one
 // in five without a position, so read ahead and dead-reckoned), from the file
-// name typed to the tables filled. Two ways of showing the progress lines:
-// discarded by the window (the tables alone), and the plain console path
-// (formatted, stored and flushed to an output stream that goes nowhere).
+// name typed to the tables filled. Three ways of showing the progress lines:
+// discarded (the tables alone: lines=0), the plain console path (formatted,
+// stored and flushed to standard output, sent to /dev/null: lines=1), and the
+// real window layer on Qt's offscreen platform, message area and all
+// (lines=2).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +18,7 @@
 
 #include "core/state.h"
 #include "platform/textio.h"
+#include "platform/window_test.h"
 #include "record/numfmt.h"
 #include "record/replay.h"
 
@@ -25,8 +30,8 @@ constexpr long BEARING_RECORDS = 10000;
 std::string record(long seq, char kind, long seconds, double lat, double lon, const std::string& text) {
   long t = seconds % 86400;
   std::string line = int_field(seq % 1000, 3) + kind + '.' + two_digits(static_cast<int>(t / 3600)) +
-                     two_digits(static_cast<int>(t / 60 % 60)) + two_digits(static_cast<int>(t % 60)) +
-                     " 031505 " + fixed_field(lat, 9, 4) + fixed_field(lon, 10, 4);
+                     two_digits(static_cast<int>(t / 60 % 60)) + two_digits(static_cast<int>(t % 60)) + " 031505 " +
+                     fixed_field(lat, 9, 4) + fixed_field(lon, 10, 4);
   if (!text.empty()) line += " " + text;
   return line;
 }
@@ -64,16 +69,26 @@ void set_up_backend(bool discard_lines) {
 }
 
 void BM_Replay(benchmark::State& state) {
-  bool discard_lines = state.range(0) == 0;
+  const long lines = state.range(0);
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_replay_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   std::string name = write_long_file();
 
-  std::ofstream nowhere("/dev/null");
-  std::streambuf* console = std::cout.rdbuf(nowhere.rdbuf());
-  set_up_backend(discard_lines);
+  // The progress lines that reach standard output go nowhere while the
+  // replays run; the results are printed after.
+  std::cout.flush();
+  std::fflush(stdout);
+  int console = dup(STDOUT_FILENO);
+  int nowhere = open("/dev/null", O_WRONLY);
+  dup2(nowhere, STDOUT_FILENO);
+  if (lines == 2) {
+    start_test_window_layer(800, 600);
+    reset_test_window_layer();
+  } else {
+    set_up_backend(lines == 0);
+  }
   for (auto _ : state) {
     state.PauseTiming();
     RESET_STATE();
@@ -87,18 +102,33 @@ void BM_Replay(benchmark::State& state) {
     REPLAY_START();
     benchmark::DoNotOptimize(NFIX);
   }
-  remove_text_backend();
-  std::cout.rdbuf(console);
+  if (lines != 2) remove_text_backend();
+  std::cout.flush();
+  std::fflush(stdout);
+  dup2(console, STDOUT_FILENO);
+  close(console);
+  close(nowhere);
   if (NFIX != TRACK_RECORDS || NBEAR != BEARING_RECORDS)
-    state.SkipWithError(("replayed " + std::to_string(NFIX) + " fixes and " + std::to_string(NBEAR) + " bearings")
-                            .c_str());
+    state.SkipWithError(
+        ("replayed " + std::to_string(NFIX) + " fixes and " + std::to_string(NBEAR) + " bearings").c_str());
   state.counters["fixes"] = NFIX;
   state.counters["bearings"] = NBEAR;
   std::filesystem::current_path(home);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_Replay)->ArgName("console")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replay)->ArgName("lines")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The window layer's GUI thread may still be painting the message area when
+// the benchmarks are done; its teardown at exit races Qt's own statics, so the
+// process ends here once the results are out, without the exit handlers.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(0);
+}

@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -36,6 +37,20 @@ constexpr double FAR = 1.0e7;
 
 std::atomic<int> requested_width{1152}, requested_height{645};
 
+// The pixels of the canvas, for the scan converters.
+struct Pixels {
+  uint32_t* bits;
+  qsizetype stride;  // in pixels
+  int width, height;
+  uint32_t value;
+};
+
+// World to pixel: the world window's edges fall on the first and last pixel
+// columns and rows. pixel x = (x - xmin) * kx, pixel y = (y - y0) * ky.
+struct Mapping {
+  double xmin = 0, kx = 1, y0 = 0, ky = 1;
+};
+
 struct Graphics {
   QImage back;               // the frame being drawn
   bool back_stale = false;   // back holds an older frame than the one presented
@@ -46,6 +61,11 @@ struct Graphics {
   double xmin = 0, xmax = 1, ymin = 0, ymax = 1;
   double cur_x = 0, cur_y = 0;  // current position, pixels
   std::string font_options = "t'Arial'h20p";
+  // Worked out from the above when first needed; cleared when they change.
+  bool have_pixels = false;
+  Pixels pix{};
+  bool have_mapping = false;
+  Mapping map;
 };
 
 Graphics g;
@@ -61,10 +81,17 @@ QImage::Format image_format() { return QImage::Format_RGB32; }
 
 uint32_t colour_value(int index) { return 0xFF000000u | PALETTE[index]; }
 
+// The image changed hands or size.
+void image_changed() {
+  g.have_pixels = false;
+  g.have_mapping = false;
+}
+
 // The image the next drawing goes into, with the presented frame's content
 // when drawing goes on after present_frame without a CLEARSCREEN.
 QImage& canvas() {
   if (g.back_stale) {
+    image_changed();
     QImage shown;
     {
       std::lock_guard<std::mutex> lock(front_mutex);
@@ -78,46 +105,48 @@ QImage& canvas() {
     g.back_stale = false;
   }
   if (g.back.isNull()) {
+    image_changed();
     g.back = QImage(requested_width.load(), requested_height.load(), image_format());
     g.back.fill(colour_value(g.background));
   }
   return g.back;
 }
 
-// The pixels of the canvas, for the scan converters.
-struct Pixels {
-  uint32_t* bits;
-  qsizetype stride;  // in pixels
-  int width, height;
-  uint32_t value;
-};
-
-Pixels pixels() {
-  QImage& image = canvas();
-  return Pixels{reinterpret_cast<uint32_t*>(image.bits()), image.bytesPerLine() / 4, image.width(),
-                image.height(), colour_value(g.colour)};
+const Pixels& pixels() {
+  if (!g.have_pixels) {
+    QImage& image = canvas();
+    g.pix = Pixels{reinterpret_cast<uint32_t*>(image.bits()), image.bytesPerLine() / 4, image.width(),
+                   image.height(), colour_value(g.colour)};
+    g.have_pixels = true;
+  }
+  return g.pix;
 }
 
 int map_width() { return g.back.isNull() ? requested_width.load() : g.back.width(); }
 int map_height() { return g.back.isNull() ? requested_height.load() : g.back.height(); }
 
-// World to pixel: the world window's edges fall on the first and last pixel
-// columns and rows.
-double pixel_x(double x) {
-  return (x - g.xmin) * (std::max(map_width() - 1, 1)) / (g.xmax - g.xmin);
-}
-double pixel_y(double y) {
-  double span = std::max(map_height() - 1, 1);
-  return g.invert ? (g.ymax - y) * span / (g.ymax - g.ymin) : (y - g.ymin) * span / (g.ymax - g.ymin);
+const Mapping& current_mapping() {
+  if (!g.have_mapping) {
+    Mapping& m = g.map;
+    m.xmin = g.xmin;
+    m.kx = std::max(map_width() - 1, 1) / (g.xmax - g.xmin);
+    const double ky = std::max(map_height() - 1, 1) / (g.ymax - g.ymin);
+    m.ky = g.invert ? -ky : ky;
+    m.y0 = g.invert ? g.ymax : g.ymin;
+    g.have_mapping = true;
+  }
+  return g.map;
 }
 
-void horizontal_run(const Pixels& p, long y, long x0, long x1) {
+inline double pixel_x(const Mapping& m, double x) { return (x - m.xmin) * m.kx; }
+inline double pixel_y(const Mapping& m, double y) { return (y - m.y0) * m.ky; }
+
+inline void horizontal_run(const Pixels& p, long y, long x0, long x1) {
   if (y < 0 || y >= p.height) return;
   x0 = std::max(x0, 0L);
   x1 = std::min(x1, static_cast<long>(p.width) - 1);
-  if (x0 > x1) return;
   uint32_t* row = p.bits + y * p.stride;
-  std::fill(row + x0, row + x1 + 1, p.value);
+  for (long x = x0; x <= x1; ++x) row[x] = p.value;
 }
 
 void vertical_run(const Pixels& p, long x, long y0, long y1) {
@@ -178,30 +207,35 @@ void draw_line(double fx0, double fy0, double fx1, double fy1) {
   const int64_t step = du == 0 ? 0 : (static_cast<int64_t>(v1 - v0) * (int64_t{1} << 32)) / du;
   long ustart = std::max(u0, 0L), uend = std::min(u1, ulimit - 1);
   if (ustart > uend) return;
-  // Skip the stretch where the minor coordinate is off the image.
+  // The minor coordinate at u, rounded; it never decreases (or increases)
+  // along the line, so the part on the image is one stretch.
+  const int64_t origin = (static_cast<int64_t>(v0) << 32) + (int64_t{1} << 31);
+  auto minor = [&](long u) { return static_cast<long>((origin + (u - u0) * step) >> 32); };
+  auto inside = [&](long u) {
+    const long m = minor(u);
+    return m >= 0 && m < vlimit;
+  };
   if (step != 0) {
+    // Start near the ends of that stretch, then settle them exactly.
     const double slope = static_cast<double>(step) / 4294967296.0;
     double ua = u0 + (-1.0 - v0) / slope, ub = u0 + (vlimit - v0) / slope;
     if (ua > ub) std::swap(ua, ub);
-    ustart = std::max(ustart, static_cast<long>(std::floor(ua)) - 1);
-    uend = std::min(uend, static_cast<long>(std::ceil(ub)) + 1);
-  } else if (v0 < 0 || v0 >= vlimit) {
-    return;
+    if (ua > ustart) ustart = std::min(uend + 1, static_cast<long>(std::floor(ua)) - 1);
+    if (ub < uend) uend = std::max(ustart - 1, static_cast<long>(std::ceil(ub)) + 1);
   }
-  int64_t v = (static_cast<int64_t>(v0) << 32) + (ustart - u0) * step + (int64_t{1} << 31);
-  uint32_t* const bits = p.bits;
+  while (ustart <= uend && !inside(ustart)) ++ustart;
+  while (uend >= ustart && !inside(uend)) --uend;
+  if (ustart > uend) return;
+  int64_t v = origin + (ustart - u0) * step;
   const qsizetype stride = p.stride;
   const uint32_t value = p.value;
+  long count = uend - ustart + 1;
   if (steep) {
-    for (long u = ustart; u <= uend; ++u, v += step) {
-      const long x = static_cast<long>(v >> 32);
-      if (static_cast<unsigned long>(x) < static_cast<unsigned long>(vlimit)) bits[u * stride + x] = value;
-    }
+    for (uint32_t* row = p.bits + ustart * stride; count > 0; --count, row += stride, v += step)
+      row[v >> 32] = value;
   } else {
-    for (long u = ustart; u <= uend; ++u, v += step) {
-      const long y = static_cast<long>(v >> 32);
-      if (static_cast<unsigned long>(y) < static_cast<unsigned long>(vlimit)) bits[y * stride + u] = value;
-    }
+    for (uint32_t* column = p.bits + ustart; count > 0; --count, ++column, v += step)
+      column[(v >> 32) * stride] = value;
   }
 }
 
@@ -221,42 +255,74 @@ Span ellipse_span(double cx, double cy, double rx, double ry, long y) {
 
 long clamp_column(double x, int width) { return static_cast<long>(std::clamp(x, -1.0, static_cast<double>(width))); }
 
-// The ellipse inscribed in the pixel box [x0, x1] x [y0, y1] (corners
-// included): every row's run for a filled one, the pixels with a neighbour
-// outside it for an outline.
-void draw_ellipse(double fx0, double fy0, double fx1, double fy1, bool filled) {
-  if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1)) return;
-  const Pixels p = pixels();
-  double x0 = std::nearbyint(std::min(fx0, fx1)), x1 = std::nearbyint(std::max(fx0, fx1));
-  double y0 = std::nearbyint(std::min(fy0, fy1)), y1 = std::nearbyint(std::max(fy0, fy1));
-  if (x1 < 0 || y1 < 0 || x0 >= p.width || y0 >= p.height) return;
+// The runs of the ellipse inscribed in the pixel box [x0, x1] x [y0, y1]
+// (corners included), rows first..last: every row's run for a filled one, the
+// pixels with a neighbour outside it for an outline. Calls put(y, left, right)
+// with columns clamped to -1..width.
+template <typename Put>
+void ellipse_runs(double x0, double y0, double x1, double y1, long first, long last, bool filled, int width,
+                  Put put) {
   const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
   const double rx = (x1 - x0) / 2 + 0.5, ry = (y1 - y0) / 2 + 0.5;
-  const long first = static_cast<long>(std::max(y0, 0.0));
-  const long last = static_cast<long>(std::min(y1, p.height - 1.0));
   Span above = ellipse_span(cx, cy, rx, ry, first - 1);
   Span here = ellipse_span(cx, cy, rx, ry, first);
   for (long y = first; y <= last; ++y) {
     const Span below = ellipse_span(cx, cy, rx, ry, y + 1);
     if (here.left <= here.right) {
-      const long l = clamp_column(here.left, p.width), r = clamp_column(here.right, p.width);
+      const long l = clamp_column(here.left, width), r = clamp_column(here.right, width);
       if (filled) {
-        horizontal_run(p, y, l, r);
+        put(y, l, r);
       } else {
         // Inside pixels have all four neighbours in the ellipse.
         const double il = std::max({above.left, below.left, here.left + 1});
         const double ir = std::min({above.right, below.right, here.right - 1});
         if (il > ir) {
-          horizontal_run(p, y, l, r);
+          put(y, l, r);
         } else {
-          horizontal_run(p, y, l, clamp_column(il, p.width) - 1);
-          horizontal_run(p, y, clamp_column(ir, p.width) + 1, r);
+          put(y, l, clamp_column(il, width) - 1);
+          put(y, clamp_column(ir, width) + 1, r);
         }
       }
     }
     above = here;
     here = below;
   }
+}
+
+// Track dots and marks are thousands of ellipses of one small size: their
+// runs are worked out once per box size, relative to the box's top left.
+struct Run {
+  int16_t dy, left, right;
+};
+constexpr int SMALL = 64;
+std::vector<Run> small_shapes[2][SMALL][SMALL];
+
+const std::vector<Run>& small_shape(int w, int h, bool filled) {
+  std::vector<Run>& runs = small_shapes[filled][w][h];
+  if (runs.empty()) {
+    ellipse_runs(0, 0, w, h, 0, h, filled, SMALL + 2, [&](long y, long l, long r) {
+      if (l <= r) runs.push_back(Run{static_cast<int16_t>(y), static_cast<int16_t>(l), static_cast<int16_t>(r)});
+    });
+  }
+  return runs;
+}
+
+void draw_ellipse(double fx0, double fy0, double fx1, double fy1, bool filled) {
+  if (!std::isfinite(fx0) || !std::isfinite(fy0) || !std::isfinite(fx1) || !std::isfinite(fy1)) return;
+  const Pixels p = pixels();
+  const double x0 = std::nearbyint(std::min(fx0, fx1)), x1 = std::nearbyint(std::max(fx0, fx1));
+  const double y0 = std::nearbyint(std::min(fy0, fy1)), y1 = std::nearbyint(std::max(fy0, fy1));
+  if (x1 < 0 || y1 < 0 || x0 >= p.width || y0 >= p.height) return;
+  if (x1 - x0 < SMALL && y1 - y0 < SMALL) {
+    const long left = static_cast<long>(x0), top = static_cast<long>(y0);
+    for (const Run& run : small_shape(static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), filled))
+      horizontal_run(p, top + run.dy, left + run.left, left + run.right);
+    return;
+  }
+  const long first = static_cast<long>(std::max(y0, 0.0));
+  const long last = static_cast<long>(std::min(y1, p.height - 1.0));
+  ellipse_runs(x0, y0, x1, y1, first, last, filled, p.width,
+               [&](long y, long l, long r) { horizontal_run(p, y, l, r); });
 }
 
 // Rectangle with both corners included.
@@ -424,6 +490,7 @@ int32_t SETBKCOLOR(int32_t index) {
 void CLEARSCREEN() {
   const QSize size(requested_width.load(), requested_height.load());
   if (g.back.size() != size) g.back = QImage(size, image_format());
+  image_changed();
   g.back_stale = false;
   g.back.fill(colour_value(g.background));
 }
@@ -432,6 +499,7 @@ int16_t SETWINDOW(bool invert, double x1, double y1, double x2, double y2) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return 0;
   if (x1 == x2 || y1 == y2) return 0;
   g.have_window = true;
+  g.have_mapping = false;
   g.invert = invert;
   g.xmin = std::min(x1, x2);
   g.xmax = std::max(x1, x2);
@@ -441,17 +509,15 @@ int16_t SETWINDOW(bool invert, double x1, double y1, double x2, double y2) {
 }
 
 WorldPoint GETWINDOWCOORD(int32_t x, int32_t y) {
-  const double w = std::max(map_width() - 1, 1), h = std::max(map_height() - 1, 1);
-  WorldPoint p;
-  p.x = g.xmin + x * (g.xmax - g.xmin) / w;
-  p.y = g.invert ? g.ymax - y * (g.ymax - g.ymin) / h : g.ymin + y * (g.ymax - g.ymin) / h;
-  return p;
+  const Mapping& m = current_mapping();
+  return WorldPoint{g.xmin + x / m.kx, m.y0 + y / m.ky};
 }
 
 int16_t SETCOLOR(int16_t index) {
   if (!valid_index(index)) return -1;
   int16_t previous = static_cast<int16_t>(g.colour);
   g.colour = index;
+  g.pix.value = colour_value(index);
   return previous;
 }
 
@@ -468,12 +534,14 @@ int16_t LINETO(int16_t x, int16_t y) {
 }
 
 void MOVETO_W(double x, double y) {
-  g.cur_x = pixel_x(x);
-  g.cur_y = pixel_y(y);
+  const Mapping& m = current_mapping();
+  g.cur_x = pixel_x(m, x);
+  g.cur_y = pixel_y(m, y);
 }
 
 int16_t LINETO_W(double x, double y) {
-  const double px = pixel_x(x), py = pixel_y(y);
+  const Mapping& m = current_mapping();
+  const double px = pixel_x(m, x), py = pixel_y(m, y);
   draw_line(g.cur_x, g.cur_y, px, py);
   g.cur_x = px;
   g.cur_y = py;
@@ -488,7 +556,8 @@ int16_t RECTANGLE(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y
 
 int16_t ELLIPSE_W(int16_t control, double x1, double y1, double x2, double y2) {
   if (control != SHAPE_FILLED && control != SHAPE_OUTLINE) return 0;
-  draw_ellipse(pixel_x(x1), pixel_y(y1), pixel_x(x2), pixel_y(y2), control == SHAPE_FILLED);
+  const Mapping& m = current_mapping();
+  draw_ellipse(pixel_x(m, x1), pixel_y(m, y1), pixel_x(m, x2), pixel_y(m, y2), control == SHAPE_FILLED);
   return 1;
 }
 
@@ -525,6 +594,7 @@ void present_frame() {
   {
     std::lock_guard<std::mutex> lock(front_mutex);
     std::swap(front, g.back);
+    image_changed();
     front_background = g.background;
   }
   g.back_stale = true;

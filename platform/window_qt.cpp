@@ -22,13 +22,16 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -126,9 +129,23 @@ void post(std::function<void()> fn) {
   QMetaObject::invokeMethod(gui.invoker, std::move(fn), Qt::QueuedConnection);
 }
 
-// Asks the GUI to bring its widgets up to date with `shared`.
+// Asks the GUI to bring its widgets up to date with `shared`. A burst of
+// lines (a replay's progress) is taken in a few large steps rather than
+// thousands of small ones: the screen is brought up to date at most every
+// SYNC_INTERVAL.
+constexpr std::chrono::milliseconds SYNC_INTERVAL{25};
+std::chrono::steady_clock::time_point last_sync;
+
 void request_sync() {
-  if (!sync_pending.exchange(true)) post([] { sync_widgets(); });
+  if (!sync_pending.exchange(true)) post([] {
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        last_sync + SYNC_INTERVAL - std::chrono::steady_clock::now());
+    if (wait.count() > 0) {
+      QTimer::singleShot(wait, gui.invoker, [] { sync_widgets(); });
+    } else {
+      sync_widgets();
+    }
+  });
 }
 
 bool is_gui_thread() { return gui_running && std::this_thread::get_id() == gui.thread; }
@@ -303,7 +320,6 @@ class TextPane : public QWidget {
     notice->setVisible(waiting);
     notice->setText(pause ? QStringLiteral("<b>Press Enter to continue</b>")
                           : QStringLiteral("<b>Type and press Enter:</b>"));
-    if (waiting) input->setFocus();
   }
 
   void set_colours(int text, int background) {
@@ -354,10 +370,8 @@ class Frame : public QMainWindow {
  public:
   Frame() {
     auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* about = help->addAction(QStringLiteral("&About"));
-    QObject::connect(about, &QAction::triggered, this, [this] {
-      QMessageBox::about(this, QStringLiteral("About"), to_qstring(about_text()));
-    });
+    about_action = help->addAction(QStringLiteral("&About"));
+    QObject::connect(about_action, &QAction::triggered, this, [this] { show_about(); });
     auto* split = new QSplitter(Qt::Vertical, this);
     area = new DrawingArea(split);
     messages = new TextPane(MAIN_WINDOW, split);
@@ -372,6 +386,27 @@ class Frame : public QMainWindow {
   DrawingArea* area;
   TextPane* messages;
   QSplitter* splitter;
+  QAction* about_action;
+  QPointer<QMessageBox> about_box;
+
+  // The About text in a box of its own; the plot goes on behind it.
+  void show_about() {
+    std::string text, title;
+    {
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      text = shared.about;
+      title = shared.title;
+    }
+    if (!about_box) {
+      about_box = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, this);
+      about_box->setAttribute(Qt::WA_DeleteOnClose);
+      about_box->setModal(false);
+    }
+    about_box->setWindowTitle(QStringLiteral("About ") + to_qstring(title));
+    about_box->setText(to_qstring(text));
+    about_box->show();
+    about_box->raise();
+  }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -426,6 +461,7 @@ void focus_prompt(PromptWindow* w) {
 // Brings the widgets up to date with `shared` (GUI thread).
 void sync_widgets() {
   sync_pending = false;
+  last_sync = std::chrono::steady_clock::now();
   if (!gui.frame) return;
   struct Child {
     int unit;
@@ -485,8 +521,13 @@ void sync_widgets() {
 
   gui.messages->append(main_lines);
   gui.messages->set_colours(text_colour_index(), text_background_index());
+  // A read or pause on the main window: its input line gets the focus once,
+  // when the wait starts.
   const bool waiting = main_reads > 0;
-  if (waiting != gui.messages->input->isEnabled() || waiting) gui.messages->set_waiting(waiting, main_pause);
+  if (waiting != gui.messages->input->isEnabled()) {
+    gui.messages->set_waiting(waiting, main_pause);
+    if (waiting) main_focus = true;
+  }
   if (main_focus) {
     gui.frame->activateWindow();
     gui.frame->raise();
@@ -649,7 +690,7 @@ void build_gui(int fixed_width, int fixed_height) {
   gui.messages->input->setFont(text_font);
   gui.messages->set_waiting(false, false);
   gui.messages->view->setMinimumHeight(QFontMetrics(text_font).lineSpacing() * 4);
-  gui.frame->splitter->setSizes({1000, QFontMetrics(text_font).lineSpacing() * 8 + 40});
+  gui.frame->splitter->setSizes({1000, QFontMetrics(text_font).lineSpacing() * 6 + 40});
   if (gui.fixed_size) {
     gui.area->setFixedSize(fixed_width, fixed_height);
     set_drawing_size(fixed_width, fixed_height);
@@ -691,7 +732,8 @@ void stop_with_message(const std::string& message) {
       std::lock_guard<std::mutex> lock(shared.mutex);
       title = to_qstring(shared.title);
     }
-    QMessageBox::critical(gui.frame, title.isEmpty() ? QStringLiteral("Stopped") : title, to_qstring(message));
+    QMessageBox::critical(gui.frame, title.isEmpty() ? QStringLiteral("Stopped") : title,
+                          to_qstring(message).trimmed());
   }
   end_program(1);
 }
@@ -928,6 +970,9 @@ void inject_mouse(int32_t event, int x, int y) {
     const bool left = event == MOUSE_LEFT_DOWN || event == MOUSE_LEFT_DOUBLE;
     const bool twice = event == MOUSE_LEFT_DOUBLE || event == MOUSE_RIGHT_DOUBLE;
     const Qt::MouseButton button = left ? Qt::LeftButton : Qt::RightButton;
+    // A click makes the frame the active window, as the window manager does.
+    gui.frame->activateWindow();
+    QApplication::processEvents();
     const QPointF local(x, y);
     const QPointF global = gui.area->mapToGlobal(local);
     QMouseEvent press(twice ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, local, global, button,
@@ -1006,10 +1051,38 @@ bool window_is_open(int unit) {
 }
 
 std::string window_title(int unit) {
-  std::lock_guard<std::mutex> lock(shared.mutex);
-  if (unit == MAIN_WINDOW) return shared.title;
-  auto it = shared.windows.find(unit);
-  return it == shared.windows.end() ? std::string() : it->second.title;
+  std::string title;
+  run_blocking([unit, &title] {
+    sync_widgets();
+    QWidget* w = nullptr;
+    if (unit == MAIN_WINDOW) {
+      w = gui.frame;
+    } else {
+      auto it = gui.prompts.find(unit);
+      if (it != gui.prompts.end()) w = it->second;
+    }
+    if (w) title = w->windowTitle().toStdString();
+  });
+  return title;
+}
+
+std::vector<std::string> window_shown_lines(int unit) {
+  std::vector<std::string> lines;
+  run_blocking([unit, &lines] {
+    sync_widgets();
+    QPlainTextEdit* view = nullptr;
+    if (unit == MAIN_WINDOW) {
+      view = gui.messages->view;
+    } else {
+      auto it = gui.prompts.find(unit);
+      if (it != gui.prompts.end()) view = it->second->pane->view;
+    }
+    if (!view) return;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+      lines.push_back(b.text().toStdString());
+    if (lines.size() == 1 && lines[0].empty()) lines.clear();
+  });
+  return lines;
 }
 
 std::vector<std::string> window_lines(int unit) {
@@ -1065,8 +1138,15 @@ ScreenRect available_screen_rect() {
 }
 
 std::string about_text() {
-  std::lock_guard<std::mutex> lock(shared.mutex);
-  return shared.about;
+  std::string text;
+  run_blocking([&text] {
+    sync_widgets();
+    gui.frame->about_action->trigger();
+    if (!gui.frame->about_box) return;
+    text = gui.frame->about_box->text().toStdString();
+    gui.frame->about_box->close();
+  });
+  return text;
 }
 
 void run_on_gui_thread(const std::function<void()>& fn) { run_blocking(fn); }

@@ -79,11 +79,14 @@ bool inject_typed_line(int unit, std::string_view text, int timeout_ms = 5000);
 int wait_window_named(std::string_view name, int timeout_ms = 5000);
 
 // Child windows and the main window's messages: whether the number is open,
-// its title, and the lines written to it while (last) open. For window 0 the
-// title is the frame's, and the lines are the message area's latest.
+// the title on its screen window ("" when not open; for window 0 the
+// frame's), the lines the program wrote to it while (last) open (window 0:
+// the latest few thousand), and the lines its screen window shows now, typed
+// lines echoed included.
 bool window_is_open(int unit);
 std::string window_title(int unit);
 std::vector<std::string> window_lines(int unit);
+std::vector<std::string> window_shown_lines(int unit);
 
 // Whether the window's input line has the keyboard focus (window 0: the
 // message area's input line).
@@ -97,7 +100,8 @@ struct ScreenRect {
 ScreenRect window_screen_rect(int unit);
 ScreenRect available_screen_rect();
 
-// The About text as the Help menu shows it.
+// The About text as the Help menu's About item shows it (the item is
+// triggered and its box closed again).
 std::string about_text();
 
 // Runs fn on the GUI thread and returns when it is done; and whether the

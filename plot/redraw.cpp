@@ -17,9 +17,9 @@ constexpr double HEADING_LINE_NM = 1.0;  // length of the ship's heading line
 constexpr double BEARING_LINE_NM = 10.0; // length of each bearing line
 constexpr double MINUTES_PER_DAY = 1440.0;
 
-// Width over height of the drawing area, in single precision as the plot
-// has always formed it (800 x 600 gives 4/3). Taken from the real area so
-// that range rings stay circles whatever shape the operator gives the window.
+// Width over height of the drawing area, formed in single precision (an
+// 800 x 600 area gives the float 4/3). Taken from the real area so that range
+// rings stay circles whatever shape the operator gives the window.
 float drawing_aspect() {
   int w = drawing_width(), h = drawing_height();
   if (w <= 0 || h <= 0) {  // no drawing area yet: the classic 4:3
@@ -103,12 +103,13 @@ void REDRAW() {
   // Bearing lines: red while recent, yellow once older than OLDTIME, gone
   // after DEADTIME. A replay carries no bearing times: all are shown red.
   for (long i = 1; i <= NBEAR; ++i) {
-    const double age = REPLAY ? 0.0 : bearing_age(i);
-    if (!REPLAY && age > DEADTIME) continue;
-    if (!REPLAY && age > OLDTIME)
-      DRAWLINES(static_cast<int32_t>(i), YELLOW);
-    else
+    if (REPLAY) {
       DRAWLINES(static_cast<int32_t>(i), RED);
+      continue;
+    }
+    const double age = bearing_age(i);  // not a number counts as recent
+    if (age > DEADTIME) continue;
+    DRAWLINES(static_cast<int32_t>(i), age > OLDTIME ? YELLOW : RED);
   }
 
   present_frame();

@@ -150,8 +150,7 @@ std::string_view columns(const std::string& line, std::size_t first, std::size_t
 
 [[noreturn]] void bad_field(const ReplayFile& file, std::size_t first, std::size_t last, std::string_view text) {
   stop_program(" REPLAY FILE " + file.name + ", LINE " + std::to_string(file.line_number) + ": COLUMNS " +
-               std::to_string(first) + "-" + std::to_string(last) + " ARE NOT A NUMBER: \"" + std::string(text) +
-               "\"");
+               std::to_string(first) + "-" + std::to_string(last) + " ARE NOT A NUMBER: \"" + std::string(text) + "\"");
 }
 
 long whole_at(const ReplayFile& file, const std::string& line, std::size_t first, std::size_t last) {
@@ -205,8 +204,8 @@ void write_progress(double from_lat, double from_long, double to_lat, double to_
 
 struct Replay {
   ReplayFile file;
-  RecordTime last;               // time of the last replayed leg (of the first record until then)
-  bool have_leg = false;         // a track record has been replayed
+  RecordTime last;        // time of the last replayed leg (of the first record until then)
+  bool have_leg = false;  // a track record has been replayed
 };
 
 // A course ("*") or turn ("T") record: a new fix when it is more than three

@@ -56,7 +56,7 @@ struct GpsLineResult {
   bool accepted_type = false;  // characters 4 to 6 are the accepted type
   Text<40> fields;             // characters 8 to 47 (accepted type only)
   bool checksum_ok = true;     // no checksum, or a matching one
-  bool read_failed = false;    // the layout could not be applied: the reader stops here
+  bool read_failed = false;    // the layout could not be applied: no position from this line
   bool has_position = false;   // lat, lon hold a position (longitude letter E or W)
   double lat = 0, lon = 0;     // decimal degrees, north and east positive
 };

@@ -2,9 +2,12 @@
 // GPS poll of the main loop. It drains every line waiting on the receiver's
 // port; the last usable sentence of the configured type sets the position.
 // On each line: copy it to the device log when asked; if it is of the accepted
-// type, copy its fields too, lay them out (a field that does not fit stops the
-// call and leaves the rest waiting for the next poll), and take the position
-// when the longitude letter is E or W and any checksum matches.
+// type, copy its fields too, lay them out, and take the position when the
+// longitude letter is E or W and any checksum matches. A sentence whose
+// fields do not fit the layout (a receiver without a fix sends empty fields,
+// so its commas fall into the number columns) gives no position but does not
+// stop the draining: otherwise every such sentence would hold up one poll,
+// and after a loss of fix the ship would trail minutes behind its receiver.
 #include "serial/gpsreader.h"
 
 #include <algorithm>
@@ -40,7 +43,6 @@ void GETLATLONGXX(double& XLAT, double& XLONG, const Text<3>& SENTID, const Text
     const GpsLineResult r = read_gps_line(BUFFER.sub(1, static_cast<std::size_t>(n)), SENTID, LAYOUT);
     if (r.accepted_type) {
       if (LOGSW & 1) device_log_line(r.fields.raw());
-      if (r.read_failed) return;
       if (r.has_position) {
         XLAT = r.lat;
         XLONG = r.lon;

@@ -36,18 +36,14 @@ wait_for() {
   done
 }
 
-# Starts an X server of its own and exports DISPLAY.
+# Starts an X server of its own and exports DISPLAY. -displayfd lets the
+# server pick a free display itself, so tests running side by side never
+# share one.
 start_x() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    export DISPLAY=:$n
-    wait_for 10 xdpyinfo -display :$n >/dev/null || wait_for 10 test -e /tmp/.X11-unix/X$n || fail "Xvfb did not start"
-    return 0
-  done
-  fail "no free X display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  wait_for 10 test -s "$WORK/display" || fail "Xvfb did not start"
+  export DISPLAY=:$(head -1 "$WORK/display")
 }
 
 # Makes a pseudo-terminal pair: the program's end as $WORK/COM<n>, the

@@ -57,6 +57,7 @@ answer() { # title, then the lines the operator types
 # The panel records so far (the course records "*" left out).
 panel_records() { grep -v '^...\*' $TRACK || true; }
 count_records() { panel_records | wc -l; }
+more_records_than() { [ "$(count_records)" -gt "$1" ]; }
 
 # Marks a point 250 pixels east of the ship; the distance of its "S" record
 # measures the zoom.
@@ -64,7 +65,7 @@ mark_distance() {
   local n
   n=$(count_records)
   click $((SX + 250)) "$SY" 3
-  wait_for 10 test "$(count_records)" -gt "$n" || fail "no S record for a right click"
+  wait_for 10 more_records_than "$n" || fail "no S record for a right click"
   panel_records | tail -1 | cut -c65-69
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/window.h"
 #include "platform/window_test.h"
@@ -116,6 +117,48 @@ TEST_F(Drawing, FilledAndOutlinedShapesDifferInside) {
     EXPECT_EQ(frame_pixel_index(100 + dx, 100), WHITE) << "corner of the box is outside";
     EXPECT_EQ(count_frame_pixels(RED, 99 + dx, 99, 141 + dx, 99) + count_frame_pixels(RED, 99 + dx, 121, 141 + dx, 121),
               0);
+  }
+}
+
+// Zoomed far in, bearing lines and range rings reach millions of pixels
+// beyond the drawing area: what crosses it is drawn where it crosses.
+TEST_F(Drawing, ShapesFarBeyondTheAreaAreClippedWhereTheyCross) {
+  SETWINDOW(false, 0, 0, 799, 599);  // world = pixels
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    int on_x, on_y;     // a pixel that must be drawn (-1: none)
+    int off_x, off_y;   // a pixel that must not
+    int count;          // pixels drawn in all, -1: not checked
+  };
+  const Case cases[] = {
+      {"horizontal line from far left to far right", [] { MOVETO_W(-1e9, 300); LINETO_W(1e9, 300); }, 0, 300, 400, 301,
+       800},
+      {"diagonal through the area", [] { MOVETO_W(-1e12, -1e12); LINETO_W(1e12, 1e12); }, 300, 300, 301, 300, 600},
+      {"line wholly outside", [] { MOVETO_W(-1e9, -5); LINETO_W(1e9, -5); }, -1, -1, 400, 0, 0},
+      {"not a number draws nothing", [] { MOVETO_W(NAN, 300); LINETO_W(400, 300); }, -1, -1, 400, 300, 0},
+      {"ring around the whole area leaves it empty",
+       [] { ELLIPSE_W(SHAPE_OUTLINE, 400 - 1e6, 300 - 1e6, 400 + 1e6, 300 + 1e6); }, -1, -1, 0, 0, 0},
+      {"filled disc over the whole area fills it",
+       [] { ELLIPSE_W(SHAPE_FILLED, 400 - 1e6, 300 - 1e6, 400 + 1e6, 300 + 1e6); }, 0, 0, -1, -1, 800 * 600},
+      {"ring whose bottom crosses the area",
+       [] { ELLIPSE_W(SHAPE_OUTLINE, 400 - 1e6, 100 - 2e6, 400 + 1e6, 100); }, 400, 100, 400, 300, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLEARSCREEN();
+    SETCOLOR(RED);
+    c.draw();
+    present_frame();
+    if (c.on_x >= 0) {
+      EXPECT_EQ(frame_pixel_index(c.on_x, c.on_y), RED);
+    }
+    if (c.off_x >= 0) {
+      EXPECT_EQ(frame_pixel_index(c.off_x, c.off_y), WHITE);
+    }
+    if (c.count >= 0) {
+      EXPECT_EQ(count_frame_pixels(RED, 0, 0, 799, 599), c.count);
+    }
   }
 }
 

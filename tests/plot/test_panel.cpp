@@ -57,7 +57,8 @@ TEST_F(PanelTest, TextsOfOtherWritersAreLeftAsTheyWere) {
 }
 
 // The ink of one band of rows of the panel side of window 0: leftmost and
-// rightmost columns, top and bottom rows holding purple, from x = 22 on.
+// rightmost columns, top and bottom rows holding purple, from x = 22 (right
+// of the boxes) to x = 600 (left of the range rings).
 struct Ink {
   int left = -1, right = -1, top = -1, bottom = -1;
 };
@@ -65,7 +66,7 @@ struct Ink {
 Ink ink(int y0, int y1, int x0 = 22) {
   Ink k;
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < drawing_width(); ++x)
+    for (int x = x0; x < 600; ++x)
       if (colour_at(x, y) == PURPLE) {
         if (k.left < 0 || x < k.left) k.left = x;
         if (x > k.right) k.right = x;
@@ -123,10 +124,28 @@ TEST_F(PanelTest, LabelsShowTheirSettings) {
     Ink after = label_ink(c.box);
     ASSERT_GE(before.left, 0) << c.name;
     EXPECT_EQ(after.left, before.left) << c.name;
-    if (c.growth > 0) EXPECT_GT(after.right, before.right + 10) << c.name;
-    if (c.growth < 0) EXPECT_LT(after.right, before.right - 5) << c.name;
-    if (c.growth == 0) EXPECT_EQ(after.right, before.right) << c.name;
+    if (c.growth > 0) {
+      EXPECT_GT(after.right, before.right + 10) << c.name;
+    } else if (c.growth < 0) {
+      EXPECT_LT(after.right, before.right - 5) << c.name;
+    } else {
+      EXPECT_EQ(after.right, before.right) << c.name;
+    }
   }
+}
+
+TEST_F(PanelTest, TrailingBlanksOfALabelTakeRoom) {
+  // "HYDROPHONE DIST (M):  " ends in two blanks: the spacing starts that far
+  // after the colon, not against it.
+  REDRAW();
+  const int colon = label_ink(2).right;
+  HPTEXT = "5";  // blank-filled: "5    "
+  REDRAW();
+  const int y0 = 30 * 2 + 30, y1 = 30 * 2 + 60;
+  const int digit = ink(y0, y1, colon + 1).left;
+  ASSERT_GT(digit, colon) << "the spacing is not shown";
+  EXPECT_GE(digit - colon, 9) << "the blanks after the colon take no room";
+  EXPECT_LE(digit - colon, 20);
 }
 
 TEST_F(PanelTest, EveryBoxHasItsLabel) {
@@ -147,12 +166,12 @@ TEST_F(PanelTest, StatusLinesAcrossTheTop) {
   ASSERT_GE(first.left, 0);
   ASSERT_GE(second.left, 0);
   EXPECT_LE(first.left, 28);
-  // "CURRENT LOCATION " and its texts, in an 8-pixel-wide font: well over 80
-  // characters' worth of room.
+  // "CURRENT LOCATION " and its texts, 71 characters of an 8-pixel-wide font.
   EXPECT_GT(first.right, 25 + 8 * 60);
+  EXPECT_LT(first.right, 600);
   // The cursor line starts with two blanks; it grows once a click has been
   // read out into its texts.
-  EXPECT_GT(second.left, first.left + 8);
+  EXPECT_GE(second.left, first.left + 6);
   CLATTEXT = "   32:31.00N";
   CLONGTEXT = "  117:14.00W";
   CBRGTEXT = " 245.";

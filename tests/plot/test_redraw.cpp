@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "plot_fixture.h"
 
@@ -109,6 +110,18 @@ TEST_F(PlotTest, RangeRingsCentreOnTheNewestFixNotTheShip) {
   EXPECT_FALSE(colour_near(std::lround(fix.x), std::lround(fix.y + 3.5 * mile), PURPLE, 2));
 }
 
+TEST_F(PlotTest, WithNoStoredFixTheRingsGoAroundTheShip) {
+  // A replay that accepted no fix leaves NFIX at 0: nothing to read in the
+  // track, so the rings are drawn around the ship itself.
+  NFIX = 0;
+  ASSERT_NO_THROW(REDRAW());
+  const double mile = pixels_per_nm();
+  const int cx = drawing_width() / 2, cy = drawing_height() / 2;
+  EXPECT_TRUE(colour_near(cx, std::lround(cy + 2 * mile), PURPLE, 1));
+  EXPECT_TRUE(colour_near(std::lround(cx - 4 * mile), cy, PURPLE, 1));
+  EXPECT_TRUE(colour_near(cx, cy, BLUE, 1));
+}
+
 // Checks that bearing pair 1, drawn from its origin, shows `colour` along the
 // middle part of both lines (or no line colour at all for -1).
 void expect_pair(int colour, const char* name) {
@@ -122,15 +135,18 @@ void expect_pair(int colour, const char* name) {
   Pixel o = pixel_of(XLATXX[1], XLONGXX[1]);
   for (int k = 1; k <= 2; ++k) {
     Pixel end = pixel_of(lat2[k], lon2[k]);
+    int checked = 0, wrong = 0;
+    std::string first_wrong;
     for (Pixel p : along(o, end, 0.2, 0.9, 10.0)) {
       int x = std::lround(p.x), y = std::lround(p.y);
-      if (colour < 0) {
-        EXPECT_FALSE(colour_near(x, y, RED, 1) || colour_near(x, y, YELLOW, 1))
-            << name << ": line " << k << " drawn at " << x << "," << y;
-      } else {
-        EXPECT_TRUE(colour_near(x, y, colour, 1)) << name << ": line " << k << " missing at " << x << "," << y;
-      }
+      if (x < 1 || y < 1 || x >= drawing_width() - 1 || y >= drawing_height() - 1) continue;  // off the plot
+      ++checked;
+      bool ok = colour < 0 ? !(colour_near(x, y, RED, 1) || colour_near(x, y, YELLOW, 1)) : colour_near(x, y, colour, 1);
+      if (!ok && wrong++ == 0) first_wrong = std::to_string(x) + "," + std::to_string(y);
     }
+    EXPECT_GT(checked, 5) << name << ": line " << k << " runs off the plot";
+    EXPECT_EQ(wrong, 0) << name << ": line " << k << (colour < 0 ? " drawn" : " missing") << " at " << wrong
+                        << " of " << checked << " points, first at " << first_wrong;
   }
 }
 

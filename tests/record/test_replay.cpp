@@ -12,7 +12,9 @@
 
 #include "core/state.h"
 #include "geo/greatcircle.h"
+#include "platform/clock.h"
 #include "platform/textio.h"
+#include "record/dataout.h"
 #include "record/numfmt.h"
 #include "record/replay.h"
 
@@ -37,8 +39,8 @@ const Pos NOWHERE{0.0, 0.0};
 // hhmmss, blank, mmddyy, blank, latitude (9.4), longitude (10.4), blank, text.
 std::string record(char kind, const std::string& hhmmss, Pos p, const std::string& text = "", int seq = 1,
                    bool effort = false) {
-  std::string line = int_field(seq, 3) + kind + (effort ? '.' : ' ') + hhmmss + " 031505 " +
-                     fixed_field(p.lat, 9, 4) + fixed_field(p.lon, 10, 4);
+  std::string line = int_field(seq, 3) + kind + (effort ? '.' : ' ') + hhmmss + " 031505 " + fixed_field(p.lat, 9, 4) +
+                     fixed_field(p.lon, 10, 4);
   if (!text.empty()) line += " " + text;
   return line;
 }
@@ -51,9 +53,7 @@ std::string course(const std::string& hhmmss, Pos p) {
 std::string bearing(const std::string& hhmmss, Pos p, double relative) {
   return record('D', hhmmss, p, fixed_field(relative, 5, 1));
 }
-std::string comment(const std::string& hhmmss, Pos p, const std::string& text) {
-  return record('C', hhmmss, p, text);
-}
+std::string comment(const std::string& hhmmss, Pos p, const std::string& text) { return record('C', hhmmss, p, text); }
 
 struct Leg {
   double heading, dist;
@@ -115,8 +115,8 @@ class Replay : public ::testing::Test {
       return true;
     };
     b.close_window = [this](int unit) {
-      windows.push_back("close " + std::to_string(unit) + " after " +
-                        std::to_string(written_lines(unit).size()) + " lines");
+      windows.push_back("close " + std::to_string(unit) + " after " + std::to_string(written_lines(unit).size()) +
+                        " lines");
     };
     install_text_backend(b);
   }
@@ -163,8 +163,8 @@ void expect_fixes(const std::vector<Pos>& want) {
 
 TEST_F(Replay, AsksInTheUserWindowAndClosesIt) {
   replay({first("090000", P), course("090500", Q)}, "0905");
-  EXPECT_EQ(windows, (std::vector<std::string>{"open 10 USER Get REPLAY file specifications",
-                                               "close 10 after 2 lines"}));
+  EXPECT_EQ(windows,
+            (std::vector<std::string>{"open 10 USER Get REPLAY file specifications", "close 10 after 2 lines"}));
   EXPECT_EQ(written_lines(REPLAY_WINDOW),
             (std::vector<std::string>{" INPUT NAME OF VELT FILE TO BE PLAYED BACK: ",
                                       " INPUT TIME OF LAST RECORD TO BE DISPLAYED (hhmm):"}));
@@ -293,9 +293,8 @@ TEST_F(Replay, TimeLimitStopsAfterTheFirstRecordOfThatMinute) {
     const char* answer;
     std::vector<Pos> fixes;
   } cases[] = {
-      {"905", {Q, R}},      {"0905", {Q, R}},        {"090530", {Q, R}},  // its first 4 characters
-      {"", {Q, R, T}},      {"1200", {Q, R, T}},     {"0000", {Q, R, T}},
-      {"    ", {Q, R, T}},  {"0850", {}},
+      {"905", {Q, R}}, {"0905", {Q, R}},    {"090530", {Q, R}},  // its first 4 characters
+      {"", {Q, R, T}}, {"1200", {Q, R, T}}, {"0000", {Q, R, T}}, {"    ", {Q, R, T}}, {"0850", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("answer '") + c.answer + "'");
@@ -315,11 +314,9 @@ TEST_F(Replay, BearingWithAPositionTakesBothSidesOfTheHeading) {
   const struct {
     double heading, relative, bear1, bear2;
   } cases[] = {
-      {350.0, 20.0, 10.0, 330.0},
-      {340.0, 20.0, 360.0, 320.0},  // exactly 360 stays
-      {10.0, 10.0, 20.0, 0.0},      // exactly 0 stays
-      {10.0, 30.0, 40.0, 340.0},
-      {90.0, 180.0, 270.0, 270.0},
+      {350.0, 20.0, 10.0, 330.0}, {340.0, 20.0, 360.0, 320.0},  // exactly 360 stays
+      {10.0, 10.0, 20.0, 0.0},                                  // exactly 0 stays
+      {10.0, 30.0, 40.0, 340.0},  {90.0, 180.0, 270.0, 270.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.heading);
@@ -347,9 +344,8 @@ TEST_F(Replay, BearingWithAPositionUsesTheCourseOfTheLastLeg) {
 
 TEST_F(Replay, BearingWithoutAPositionIsReckonedAlongTheCourseToTheNextPosition) {
   const std::vector<std::string> file = {
-      first("090000", P),          course("090500", Q),          bearing("090600", NOWHERE, 30.0),
-      comment("090630", Q, "AT Q"), course("090700", Q),         course("091000", R),
-      bearing("091100", S, 10.0),
+      first("090000", P),  course("090500", Q), bearing("090600", NOWHERE, 30.0), comment("090630", Q, "AT Q"),
+      course("090700", Q), course("091000", R), bearing("091100", S, 10.0),
   };
   replay(file);
 
@@ -434,9 +430,9 @@ TEST_F(Replay, BearingOutOfOrderWarnsPausesAndLiesBehindTheShip) {
 }
 
 TEST_F(Replay, BearingWhoseLookAheadReachesTheEndIsDropped) {
-  const std::vector<std::string> file = {first("090000", P), course("090500", Q), bearing("090600", R, 10.0),
-                                         bearing("090700", NOWHERE, 30.0), course("090800", Q),
-                                         comment("090900", NOWHERE, "END")};
+  const std::vector<std::string> file = {first("090000", P),         course("090500", Q),
+                                         bearing("090600", R, 10.0), bearing("090700", NOWHERE, 30.0),
+                                         course("090800", Q),        comment("090900", NOWHERE, "END")};
   replay(file);
   EXPECT_EQ(NBEAR, 1);
   EXPECT_EQ(XLATXX[1], R.lat);
@@ -516,8 +512,7 @@ TEST_F(Replay, ReadsTheRecordLayoutOfARealFile) {
   EXPECT_EQ(record('D', "091203", {32.6968, -117.2791}, " 45.0", 14, true), lines[3]);
   EXPECT_EQ(record('T', "091300", {32.6961, -117.2830}, "", 15, true), lines[4]);
 
-  const Pos first_pos{32.7, -117.25}, leg1{32.7003, -117.2514}, turn{32.6961, -117.2830},
-      far{-45.1234, 179.9999};
+  const Pos first_pos{32.7, -117.25}, leg1{32.7003, -117.2514}, turn{32.6961, -117.2830}, far{-45.1234, 179.9999};
   const struct {
     const char* answer;
     const char* eol;
@@ -543,8 +538,9 @@ TEST_F(Replay, ReadsTheRecordLayoutOfARealFile) {
       ASSERT_EQ(NBEAR, 1);
       EXPECT_EQ(XLATXX[1], 32.6968);
       EXPECT_DOUBLE_EQ(XBEAR1[1], h + 45.0 > 360 ? h - 315.0 : h + 45.0);
-      EXPECT_NEAR(SPEED, c.fixes.size() == 3 ? inverse(turn, far).dist / (14 + 46.0 / 60 + 59.0 / 3600)
-                                             : inverse(leg1, turn).dist / (7.0 / 60 + 23.0 / 3600),
+      EXPECT_NEAR(SPEED,
+                  c.fixes.size() == 3 ? inverse(turn, far).dist / (14 + 46.0 / 60 + 59.0 / 3600)
+                                      : inverse(leg1, turn).dist / (7.0 / 60 + 23.0 / 3600),
                   1e-6);
     }
   }
@@ -553,9 +549,13 @@ TEST_F(Replay, ReadsTheRecordLayoutOfARealFile) {
 TEST_F(Replay, LongAndShortLinesReadAs80Columns) {
   std::string long_comment(120, 'X');
   std::string long_course = course("090500", Q) + std::string(60, ' ') + "9999";  // beyond column 80
-  const std::vector<std::string> file = {
-      first("090000", P), "", comment("090200", NOWHERE, long_comment), bearing("090300", NOWHERE, 30.0),
-      record('E', "090400", P), long_course, record('T', "091000", R)};
+  const std::vector<std::string> file = {first("090000", P),
+                                         "",
+                                         comment("090200", NOWHERE, long_comment),
+                                         bearing("090300", NOWHERE, 30.0),
+                                         record('E', "090400", P),
+                                         long_course,
+                                         record('T', "091000", R)};
   write_file("VELT0905.315", file, "\r\n");
   answers = {"VELT0905.315", ""};
   GETREPLAY();
@@ -565,6 +565,68 @@ TEST_F(Replay, LongAndShortLinesReadAs80Columns) {
   ASSERT_GE(main_lines().size(), 2u);
   EXPECT_EQ(main_lines()[0], echo(file[4]));
   EXPECT_EQ(main_lines()[1], long_course.substr(0, 80));
+}
+
+// --- What the record writer wrote, read back
+
+TEST_F(Replay, ReadsBackWhatTheRecordWriterWrote) {
+  TRACKFILE = "VELT2350.314";
+  BAKFILE = "BAK_2350.314";
+  LOGFILE = "LOG_2350.314";
+  for (const char* f : {"VELT2350.314", "BAK_2350.314", "LOG_2350.314"}) std::ofstream(f).close();
+  EFFORT = true;
+
+  // A ship going south-west through midnight; positions with more decimals
+  // than the records keep.
+  struct Event {
+    int day, h, m, s;
+    char code;
+    Pos at;
+    std::string text;
+  };
+  const std::string course_text = std::string(15, ' ') + " 225." + "  9.8";
+  const std::vector<Event> events = {
+      {14, 23, 50, 0, 'B', {32.712345, -117.254321}, "BRONVELT2:  THIS IS THE FIRST POSITION"},
+      {14, 23, 54, 0, '*', {32.701234, -117.265432}, course_text},
+      {14, 23, 58, 0, '*', {32.690123, -117.276543}, course_text},
+      {14, 23, 59, 0, 'D', {32.687777, -117.279999}, fixed_field(45.0, 5, 1)},
+      {15, 0, 0, 30, 'C', {32.686666, -117.281111}, "PAIR AT 2 OCLOCK"},
+      {15, 0, 2, 0, '*', {32.679012, -117.287654}, course_text},
+      {15, 0, 3, 30, 'T', {32.675555, -117.291111}, ""},  // 1.5 minutes after the last leg
+      {15, 0, 6, 0, '*', {32.667901, -117.298765}, course_text},
+      {15, 0, 10, 0, 'T', {32.656789, -117.309876}, ""},
+  };
+  for (const auto& e : events) {
+    set_test_clock(LocalTime{2026, 3, e.day, e.h, e.m, e.s, 0});
+    CURLAT = e.at.lat;
+    CURLONG = e.at.lon;
+    RecordText text;
+    text = e.text;
+    DATAOUT(TRACK_AND_BACKUP, e.code, text);
+  }
+  set_test_clock(std::nullopt);
+
+  RESET_STATE();
+  NFIX = 1;
+  answers = {"VELT2350.314", ""};
+  GETREPLAY();
+
+  auto rounded = [](Pos p) { return Pos{std::round(p.lat * 1e4) / 1e4, std::round(p.lon * 1e4) / 1e4}; };
+  const std::vector<Pos> want = {rounded(events[1].at), rounded(events[2].at), rounded(events[5].at),
+                                 rounded(events[7].at), rounded(events[8].at)};
+  ASSERT_EQ(NFIX, 5);
+  for (long i = 1; i <= 5; ++i) {
+    EXPECT_NEAR(LATXX[i], want[i - 1].lat, 1e-9) << "fix " << i;
+    EXPECT_NEAR(LONGXX[i], want[i - 1].lon, 1e-9) << "fix " << i;
+  }
+  ASSERT_EQ(NBEAR, 1);
+  EXPECT_NEAR(XLATXX[1], rounded(events[3].at).lat, 1e-9);
+  EXPECT_NEAR(XLONGXX[1], rounded(events[3].at).lon, 1e-9);
+  double h = inverse(want[0], want[1]).heading;
+  EXPECT_NEAR(XBEAR1[1], h + 45.0 > 360 ? h - 315.0 : h + 45.0, 1e-6);
+  EXPECT_NEAR(XBEAR2[1], h - 45.0, 1e-6);
+  // The leg across midnight (fix 3) was taken; the last leg took 4 minutes.
+  EXPECT_NEAR(SPEED, inverse(want[3], want[4]).dist / (4.0 / 60), 1e-6);
 }
 
 // --- Failures stop the program and name the file
@@ -579,6 +641,7 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
     size_t questions;  // lines written to the USER window
   } cases[] = {
       {"missing file", {}, "VELT0000.000", "", {"VELT0000.000"}, 1},
+      {"a directory", {}, "VELTDIR.000", "", {"ERROR READING REPLAY FILE VELTDIR.000"}, 2},
       {"limit not a number", {first("090000", P)}, "VELT0905.315", "9:05", {"VELT0905.315", "9:05"}, 2},
       {"latitude not a number",
        {first("090000", P), course("090500", Q), "  3* 091000 031505   32.7OO3 -117.2514"},
@@ -596,7 +659,8 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
        {first("090000", P), std::string(" 12* ") + " 09:00" + " 031505 " + "  32.7003" + " -117.2514"},
        "VELT0905.315",
        "",
-       {"VELT0905.315", "LINE 2"}, 2},
+       {"VELT0905.315", "LINE 2"},
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -604,6 +668,7 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
     NFIX = 1;
     clear_written_lines();
     if (!c.lines.empty()) write_file("VELT0905.315", c.lines);
+    fs::create_directory("VELTDIR.000");
     answers = {c.typed_name, c.limit};
     std::string message;
     try {

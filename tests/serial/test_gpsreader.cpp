@@ -151,17 +151,26 @@ TEST_F(GpsPort, AnEvenSwitchCopiesNothing) {
   EXPECT_TRUE(device_log().empty());
 }
 
-TEST_F(GpsPort, AFieldThatDoesNotFitLeavesTheRestForTheNextPoll) {
+TEST_F(GpsPort, AFieldThatDoesNotFitIsSkippedAndTheReadingGoesOn) {
   receiver_sends({GGA_A, NO_FIX, GGA_B, GGA_C});
   poll();
-  EXPECT_DOUBLE_EQ(XLAT, LAT_A) << "the sentence before the failure counts";
-  EXPECT_DOUBLE_EQ(XLONG, LON_A);
-  EXPECT_TRUE(line_waiting());
-  const std::vector<std::string> first = {GGA_A, fields_of(GGA_A), NO_FIX, fields_of(NO_FIX)};
-  EXPECT_EQ(device_log(), first);
-  poll();
-  EXPECT_DOUBLE_EQ(XLAT, LAT_C);
+  EXPECT_DOUBLE_EQ(XLAT, LAT_C) << "the newest sentence with a position counts";
   EXPECT_DOUBLE_EQ(XLONG, LON_C);
+  EXPECT_FALSE(line_waiting());
+  const std::vector<std::string> want = {GGA_A, fields_of(GGA_A), NO_FIX, fields_of(NO_FIX), GGA_B,
+                                         fields_of(GGA_B), GGA_C, fields_of(GGA_C)};
+  EXPECT_EQ(device_log(), want);
+}
+
+TEST_F(GpsPort, AfterALossOfFixTheFirstPollTakesTheNewPosition) {
+  // A minute without a fix leaves sixty sentences that do not fit; the fix
+  // that follows them moves the ship at the very next poll.
+  std::vector<std::string> lines(60, NO_FIX);
+  lines.push_back(GGA_B);
+  receiver_sends(lines);
+  poll();
+  EXPECT_DOUBLE_EQ(XLAT, LAT_B);
+  EXPECT_DOUBLE_EQ(XLONG, LON_B);
   EXPECT_FALSE(line_waiting());
 }
 

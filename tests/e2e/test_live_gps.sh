@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Live tracking on the real program: GPS mode from the first fix with the
+# device simulator as the receiver, on a clock ten times as fast. The track,
+# backup and log files must hold the first-position records, a log record at
+# every fix second, course records at the minutes that are multiples of the
+# log interval and at every minute while the ship turns; a bearing from the
+# device must become a "D" record and red lines along both candidate bearings.
+source "$(dirname "$0")/lib.sh"
+cd "$WORK"
+start_x
+make_device 1   # bearing device
+make_device 2   # GPS receiver
+export BRONVELT_NO_DIALOGS=1
+export QT_QPA_PLATFORM=xcb
+CHECK="python3 $SOURCE_DIR/tests/e2e/plot_check.py"
+
+# Fix every 10 s, course record every 5 min; the ship steams east at 10 knots
+# and from 2 minutes on turns to starboard by 10 degrees every 10 seconds for
+# 80 seconds, ending on a course of 170.
+write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 1 "F, 10.0" F
+turns=()
+for t in 120 130 140 150 160 170 180 190; do turns+=(--turn "$t,10"); done
+faketime -f '@2026-03-15 09:04:50 x10' "$BUILD_DIR/devsim" --gps dev2 --start 57.5,-7.0 --course 90 \
+  --speed 10 "${turns[@]}" 2>devsim.err &
+E2E_PIDS+=($!)
+faketime -f '@2026-03-15 09:04:50 x10' bash -c 'echo $$ >program.pid; exec "$0"' "$BRONVELT" \
+  >out.txt 2>&1 </dev/null &
+E2E_PIDS+=($!)
+wait_for 10 test -s program.pid || fail "the program did not start"
+program=$(cat program.pid)
+E2E_PIDS+=("$program")
+
+TRACK=VELT0904.315 BACKUP=BAK_0904.315 LOG=LOG_0904.315
+wait_for 20 test -s $TRACK || fail "no track file: $(cat out.txt)"
+minute_reached() { grep -q '^...\* 0910' $TRACK; }
+wait_for 60 minute_reached || fail "no course record at 09:10: $(cat $TRACK)"
+
+# The first-position records.
+sed -n 1p $TRACK | grep -q '^  1B 090[45].. 031526   57.5000   -[67]\.[0-9]\{4\} BRONVELT2:  THIS IS THE FIRST POSITION$' ||
+  fail "track file starts with: $(head -1 $TRACK)"
+sed -n 1p $LOG | grep -q '^  2B 090[45].. 031526   57.5000   -[67]\.[0-9]\{4\} BRONVELT2:  THIS IS THE FIRST POSITION$' ||
+  fail "log file starts with: $(head -1 $LOG)"
+
+# A log record at every stored fix: seconds 00, 10, ..., 50, each second once.
+fix_times=$(grep '^...\*' $LOG | cut -c6-11)
+[ "$(echo "$fix_times" | wc -l)" -ge 30 ] || fail "only $(echo "$fix_times" | wc -l) fixes logged"
+echo "$fix_times" | grep -v '0$' && fail "a fix at a second that is no multiple of 10"
+[ -z "$(echo "$fix_times" | uniq -d)" ] || fail "two fixes in one second"
+
+# Course records in the track file: at 09:05 and 09:10 (multiples of 5), at
+# 09:07 and 09:08 while turning, not at 09:06 or 09:09 on a steady course.
+minutes=$(grep '^...\*' $TRACK | cut -c6-9 | sort -u | tr '\n' ' ')
+for m in 0905 0907 0908 0910; do
+  [[ " $minutes" == *" $m "* ]] || fail "no course record in minute $m (minutes: $minutes)"
+done
+for m in 0906 0909; do
+  [[ " $minutes" == *" $m "* ]] && fail "a course record in minute $m on a steady course (minutes: $minutes)"
+done
+# The course records carry the heading and speed: 170 degrees, 10 knots at the end.
+last=$(grep '^...\*' $TRACK | tail -1)
+awk -v h="${last:54:5}" -v s="${last:59:5}" 'BEGIN { exit !(h >= 168 && h <= 172 && s >= 9.5 && s <= 10.5) }' ||
+  fail "last course record: $last"
+
+# One bearing of 60 degrees from the device: on a course of 170 its lines run
+# along 110 and 230 degrees true, both south of the ship.
+printf '$60.0#' >dev1
+bearing_recorded() { grep -q '^...D.*  60.0$' $TRACK; }
+wait_for 10 bearing_recorded || fail "no D record for the bearing: $(tail -3 $TRACK)"
+sleep 1
+import -window root plot.png
+read -r sx sy < <($CHECK centre plot.png) || fail "no range rings on the screen"
+RED="255 0 0"
+for b in 110 230; do
+  n=$($CHECK ray plot.png "$sx" "$sy" $b $RED)
+  [ "$n" -ge 40 ] || fail "only $n red pixels along $b degrees from the ship at $sx,$sy"
+done
+n=$($CHECK half plot.png "$sx" "$sy" $RED)
+[ "$n" -eq 0 ] || fail "$n red pixels north of the ship, where no bearing line runs"
+
+cmp -s $TRACK $BACKUP || fail "the backup differs from the track file"
+kill -TERM "$program"
+echo "live_gps: 6 passed, 0 failed"

@@ -22,7 +22,8 @@ run: build
 	@bash scripts/demo
 
 bench: build
-	@set -e; for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@set -e; for b in $(BUILD)/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@python3 bench/live_program.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

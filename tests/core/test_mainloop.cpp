@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/textio.h"
 #include "platform/window_test.h"
 #include "serial/comport.h"
+#include "tests/support/device_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -55,25 +57,15 @@ class MainLoopTest : public ::testing::Test {
     reset_test_window_layer();
     RESET_STATE();
     clear_written_lines();
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/bronvelt-mainloop-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    fs::current_path(dir_);
-    for (int port = 1; port <= 2; ++port) {
-      int slave = -1;
-      char name[256];
-      ASSERT_EQ(openpty(&master_[port], &slave, name, nullptr, nullptr), 0);
-      close(slave);
-      fs::create_symlink(name, dir_ / ("COM" + std::to_string(port)));
-    }
+    devices_.emplace("bronvelt-mainloop");
+    ASSERT_TRUE(devices_->add_device(1));  // bearing device
+    ASSERT_TRUE(devices_->add_device(2));  // GPS receiver
   }
   void TearDown() override {
     OPEN_COMPORT(false, 1, 9600);
     OPEN_COMPORT(false, 2, 4800);
-    for (int port = 1; port <= 2; ++port) close(master_[port]);
     set_test_clock(std::nullopt);
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
+    devices_.reset();
   }
 
   void config(int fixint, int logint, bool testmode, double speed = 10.0) {
@@ -81,26 +73,9 @@ class MainLoopTest : public ::testing::Test {
                                    << "'(7X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)'\n0\n"
                                    << (testmode ? "T" : "F") << ", " << speed << "\nF\n";
   }
-  void gps(double lat, double lon) {
-    std::string s = gga(lat, lon);
-    ASSERT_EQ(write(master_[2], s.data(), s.size()), static_cast<ssize_t>(s.size()));
-  }
-  void bearing(const std::string& message) {
-    ASSERT_EQ(write(master_[1], message.data(), message.size()), static_cast<ssize_t>(message.size()));
-  }
-  // Waits until the serial layer has the bytes written so far.
-  void settle(int port) {
-    for (int i = 0; i < 200; ++i) {
-      bool present = false;
-      int32_t count = 0;
-      SPORT_PEEK_DATA(port, present, count);
-      if (present) {
-        usleep(20000);
-        return;
-      }
-      usleep(5000);
-    }
-  }
+  // The receiver sends a position; returns once the serial layer has it.
+  void gps(double lat, double lon) { ASSERT_TRUE(devices_->device_sends(2, gga(lat, lon))); }
+  void bearing(const std::string& message) { ASSERT_TRUE(devices_->device_sends(1, message)); }
   void at(int hour, int minute, int second) { set_test_clock(LocalTime{2026, 3, 15, hour, minute, second, 0}); }
   // Runs two passes in each second from (h, m, s) for `seconds` seconds.
   void run_seconds(int hour, int minute, int second, int seconds, const std::function<void(int)>& each = {}) {
@@ -113,8 +88,7 @@ class MainLoopTest : public ::testing::Test {
     }
   }
 
-  fs::path dir_, previous_;
-  int master_[3] = {-1, -1, -1};
+  std::optional<DeviceDir> devices_;
 };
 
 TEST_F(MainLoopTest, TestModeStoresFixesAtTheFixSecondsAndWritesCourseRecords) {
@@ -182,7 +156,7 @@ TEST_F(MainLoopTest, GpsModeCourseSpeedAndTurns) {
     started = true;
   });
   for (int i = 0; !started && i < 400; ++i) {
-    gps(32.0, -117.0);
+    ASSERT_TRUE(devices_->device_writes(2, gga(32.0, -117.0)));
     usleep(20000);
     if (i == 10) at(9, 5, 0);
   }
@@ -206,7 +180,6 @@ TEST_F(MainLoopTest, GpsModeCourseSpeedAndTurns) {
       lat += d * std::cos(h) / 60.0;
       lon += d * std::sin(h) / 60.0 / std::cos(lat * M_PI / 180);
       gps(lat, lon);
-      settle(2);
     };
   };
   auto course_records_in_minute = [](const std::string& hhmm) {
@@ -246,7 +219,6 @@ TEST_F(MainLoopTest, BearingFromTheDeviceBecomesLinesAndARecord) {
   MAIN_STARTUP();
   run_seconds(11, 0, 1, 30);
   bearing("$45.0#");
-  settle(1);
   run_seconds(11, 0, 31, 1);
   ASSERT_EQ(NBEAR, 1);
   EXPECT_EQ(XBEAR1[1], 360.0 - 45.0);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/window_test.h"
 #include "plot/newbearing.h"
 #include "record/outfiles.h"
+#include "tests/support/device_dir.h"
 
 namespace {
 
@@ -182,16 +184,8 @@ class BearingStep : public NewBearing {
  protected:
   void SetUp() override {
     NewBearing::SetUp();
-    char tmpl[] = "/tmp/bearingstep-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_dir_ = fs::current_path();
-    fs::current_path(dir_);
-    int slave = -1;
-    char name[256] = {};
-    ASSERT_EQ(openpty(&master_, &slave, name, nullptr, nullptr), 0);
-    close(slave);
-    fs::create_symlink(name, dir_ / "COM1");
+    devices_.emplace("bearingstep");
+    ASSERT_TRUE(devices_->add_device(1));
     ASSERT_TRUE(open_device_log());
     ASSERT_EQ(SPORT_CONNECT(1), 0);
     ASSERT_EQ(SPORT_SET_STATE(1, 9600, 0, 8, 0), 0);
@@ -207,33 +201,22 @@ class BearingStep : public NewBearing {
     set_test_clock(std::nullopt);
     SPORT_RELEASE(1);
     close_device_log();
-    close(master_);
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
+    devices_.reset();
   }
 
   void device_sends(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    bool present = false;
-    int32_t count = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-      SPORT_PEEK_DATA(1, present, count);
-      if (present && count == static_cast<int32_t>(bytes.size())) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    FAIL() << "the serial layer never saw the bytes";
+    ASSERT_TRUE(devices_->device_sends(1, bytes)) << "the serial layer never saw the bytes";
   }
+
 
   std::vector<std::string> lines(const std::string& name) {
     std::vector<std::string> out;
-    std::ifstream in(dir_ / name);
+    std::ifstream in(devices_->path() / name);
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
   }
 
-  fs::path dir_, old_dir_;
-  int master_ = -1;
+  std::optional<DeviceDir> devices_;
 };
 
 TEST_F(BearingStep, ABearingFromTheDeviceIsDrawnAndRecorded) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/devicelog.h"
 #include "platform/serial.h"
 #include "serial/bearingreader.h"
+#include "tests/support/device_dir.h"
 
 namespace {
 
@@ -34,17 +36,8 @@ class BearingPort : public ::testing::Test {
   static constexpr int32_t PORT = 1;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/bearingreader-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_dir_ = fs::current_path();
-    fs::current_path(dir_);
-
-    int slave = -1;
-    char name[256] = {};
-    ASSERT_EQ(openpty(&master_, &slave, name, nullptr, nullptr), 0);
-    close(slave);  // the reader opens its own
-    fs::create_symlink(name, dir_ / "COM1");
+    devices_.emplace("bearingreader");
+    ASSERT_TRUE(devices_->add_device(PORT));
 
     ASSERT_TRUE(open_device_log());
     ASSERT_EQ(SPORT_CONNECT(PORT), 0);
@@ -54,30 +47,21 @@ class BearingPort : public ::testing::Test {
   void TearDown() override {
     SPORT_RELEASE(PORT);
     close_device_log();
-    if (master_ >= 0) close(master_);
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
+    devices_.reset();
   }
 
   // The device sends bytes; returns once the serial layer has them all
   // (counted without CR and LF, as the layer counts them).
   void device_sends(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_TRUE(devices_->device_sends(PORT, bytes)) << "the serial layer never saw " << bytes.size() << " bytes";
     int32_t expected = 0;
     for (char c : bytes) expected += (c != '\r' && c != '\n');
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     bool present = false;
     int32_t count = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-      SPORT_PEEK_DATA(PORT, present, count);
-      if (present && count == expected) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    // Give trailing CR/LF (not counted) time to land as well.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    ASSERT_TRUE(present) << "the serial layer never saw " << bytes.size() << " bytes";
+    SPORT_PEEK_DATA(PORT, present, count);
     ASSERT_EQ(count, expected);
   }
+
 
   bool port_is_empty() {
     bool present = true;
@@ -86,10 +70,9 @@ class BearingPort : public ::testing::Test {
     return !present;
   }
 
-  std::vector<std::string> device_log() { return file_lines(dir_ / "GPS.ERR"); }
+  std::vector<std::string> device_log() { return file_lines(devices_->path() / "GPS.ERR"); }
 
-  fs::path dir_, old_dir_;
-  int master_ = -1;
+  std::optional<DeviceDir> devices_;
 };
 
 struct Case {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/serial.h"
 #include "serial/gpsreader.h"
 #include "tests/serial/gps_captures.h"
+#include "tests/support/device_dir.h"
 
 namespace {
 
@@ -37,16 +39,8 @@ class GpsPort : public ::testing::Test {
   static constexpr int32_t PORT = 2;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/gpsreader-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_dir_ = fs::current_path();
-    fs::current_path(dir_);
-    int slave = -1;
-    char name[256] = {};
-    ASSERT_EQ(openpty(&master_, &slave, name, nullptr, nullptr), 0);
-    close(slave);  // the reader opens the device itself
-    fs::create_symlink(name, dir_ / "COM2");
+    devices_.emplace("gpsreader");
+    ASSERT_TRUE(devices_->add_device(PORT));
     ASSERT_TRUE(open_device_log());
     ASSERT_EQ(SPORT_CONNECT(PORT), 0);
     ASSERT_EQ(SPORT_SET_STATE(PORT, 4800, 0, 8, 0), 0);
@@ -57,9 +51,7 @@ class GpsPort : public ::testing::Test {
   void TearDown() override {
     SPORT_RELEASE(PORT);
     close_device_log();
-    if (master_ >= 0) close(master_);
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
+    devices_.reset();
   }
 
   // The receiver sends these lines, each ended by CR LF; returns once the
@@ -71,20 +63,11 @@ class GpsPort : public ::testing::Test {
       bytes += l + "\r\n";
       for (char c : l) expected += (c != '\r' && c != '\n');
     }
-    for (std::size_t done = 0; done < bytes.size();) {
-      const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-      ASSERT_GT(n, 0);
-      done += static_cast<std::size_t>(n);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    ASSERT_TRUE(devices_->device_sends(PORT, bytes)) << "the serial layer did not get all " << lines.size() << " lines";
     bool present = false;
     int32_t count = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-      SPORT_PEEK_DATA(PORT, present, count);
-      if (count >= expected) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(count, expected) << "the serial layer did not get all " << lines.size() << " lines";
+    SPORT_PEEK_DATA(PORT, present, count);
+    ASSERT_EQ(count, expected);
   }
 
   bool line_waiting() {
@@ -98,7 +81,7 @@ class GpsPort : public ::testing::Test {
 
   std::vector<std::string> device_log() {
     std::vector<std::string> lines;
-    std::ifstream in(dir_ / "GPS.ERR", std::ios::binary);
+    std::ifstream in(devices_->path() / "GPS.ERR", std::ios::binary);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
   }
@@ -110,8 +93,7 @@ class GpsPort : public ::testing::Test {
     return f;
   }
 
-  fs::path dir_, old_dir_;
-  int master_ = -1;
+  std::optional<DeviceDir> devices_;
   double XLAT = 11.0, XLONG = 22.0;
   Text<3> SENTID;
   Text<40> LAYOUT;

@@ -1,0 +1,89 @@
+// Devices on real pseudo-terminals for tests: a scratch working directory in
+// which COMn links to the slave side of a pseudo-terminal, as a link to a USB
+// adapter would on a ship. The test plays the device on the master side.
+#pragma once
+
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/serial.h"
+
+class DeviceDir {
+ public:
+  // Makes a fresh directory under /tmp named after `prefix` and enters it.
+  explicit DeviceDir(const std::string& prefix) {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  // Closes the devices, goes back to the previous directory and removes this one.
+  ~DeviceDir() {
+    for (auto& [port, fd] : masters_) ::close(fd);
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  DeviceDir(const DeviceDir&) = delete;
+  DeviceDir& operator=(const DeviceDir&) = delete;
+
+  // A new pseudo-terminal linked as COM<port>; false when none can be made.
+  bool add_device(int32_t port) {
+    int master = -1, slave = -1;
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return false;
+    ::close(slave);  // the program opens the device itself
+    std::filesystem::create_symlink(name, path_ / ("COM" + std::to_string(port)));
+    masters_[port] = master;
+    return true;
+  }
+
+  // The device on `port` sends the bytes, whether or not anyone listens.
+  bool device_writes(int32_t port, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      ssize_t n = ::write(masters_.at(port), bytes.data() + done, bytes.size() - done);
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  // The device on `port` sends the bytes. Returns once the serial layer holds
+  // at least as many bytes as were sent (carriage returns and line feeds not
+  // counted, as the layer counts them), false if that takes over 5 seconds.
+  bool device_sends(int32_t port, const std::string& bytes) {
+    if (bytes.empty()) return true;
+    if (!device_writes(port, bytes)) return false;
+    int32_t expected = 0;
+    for (char c : bytes) expected += (c != '\r' && c != '\n');
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      bool present = false;
+      int32_t count = 0;
+      SPORT_PEEK_DATA(port, present, count);
+      if (present && count >= expected) {
+        // Line ends are not counted: give the last of them time to land too.
+        if (bytes.back() == '\r' || bytes.back() == '\n') std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_, previous_;
+  std::map<int32_t, int> masters_;
+};

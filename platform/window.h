@@ -60,7 +60,9 @@ void CLEARSCREEN();  // the whole drawing area in the background colour
 
 // World rectangle (x1, y1)-(x2, y2) fills the drawing area; with invert set,
 // y grows upwards. Pairs may come in either order; equal values are refused
-// (returns 0, mapping unchanged). Returns nonzero on success.
+// (returns 0, mapping unchanged). Returns nonzero on success. The rectangle's
+// edges fall on the first and last pixel columns and rows of the frame being
+// drawn: x = xmin is column 0, x = xmax column width - 1.
 int16_t SETWINDOW(bool invert, double x1, double y1, double x2, double y2);
 // World coordinates of a pixel under the last SETWINDOW.
 WorldPoint GETWINDOWCOORD(int32_t x, int32_t y);
@@ -70,20 +72,29 @@ void MOVETO(int16_t x, int16_t y);
 int16_t LINETO(int16_t x, int16_t y);
 void MOVETO_W(double x, double y);
 int16_t LINETO_W(double x, double y);
+// Lines include both end points. Rectangles include both corners; an
+// ellipse touches the four sides of its rectangle (corners rounded to the
+// nearest pixel). Shapes are drawn without antialiasing: every pixel drawn
+// has the palette colour. Anything beyond the drawing area is clipped.
 int16_t RECTANGLE(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 int16_t ELLIPSE_W(int16_t control, double x1, double y1, double x2, double y2);
 
 int16_t INITIALIZEFONTS();
-// "t'Arial'h20p" (20 pixels high, proportional) or "t'Arial'h16w8".
+// "t'Arial'h20p" (20 pixels high, proportional) or "t'Arial'h16w8" (16 high,
+// average character 8 wide): the height is the text line's (ascent plus
+// descent). Returns 0, or -1 for options it cannot read.
 int16_t SETFONT(std::string_view options);
-// Text at the current position (its top left), transparent background; the
-// position moves right by the text's width. A NUL ends the text.
+// Text at the current position (its top left), transparent background, in
+// the SETCOLOR colour without antialiasing; the position moves right by the
+// text's width. A NUL ends the text. Needs the layer running (a unit test
+// that has not started it gets no text).
 void OUTGTEXT(std::string_view text);
 
 // Hands the image drawn since the last CLEARSCREEN to the screen as one frame.
 void present_frame();
 
-// Size of window 0's drawing area in pixels.
+// Size of window 0's drawing area in pixels: it follows the widget; the next
+// CLEARSCREEN starts a frame of this size.
 int drawing_width();
 int drawing_height();
 

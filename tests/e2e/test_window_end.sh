@@ -7,6 +7,8 @@ set -euo pipefail
 
 : "${BUILD_DIR:?}" "${SOURCE_DIR:?}"
 demo="$BUILD_DIR/window_demo"
+# The program runs on the virtual X server, whatever platform the unit tests use.
+unset QT_QPA_PLATFORM
 [ -x "$demo" ] || { echo "window_demo is not built"; exit 1; }
 
 work=$(mktemp -d)

@@ -724,16 +724,18 @@ void end_program(int status) {
   std::_Exit(status);
 }
 
+// A stop without a message of its own (the wait for a first GPS fix giving
+// up, after its messages in the message area) ends without a dialog.
 void stop_with_message(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  if (gui.dialogs && gui.frame) {
+  const QString text = to_qstring(message).trimmed();
+  if (!text.isEmpty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (gui.dialogs && gui.frame && !text.isEmpty()) {
     QString title;
     {
       std::lock_guard<std::mutex> lock(shared.mutex);
       title = to_qstring(shared.title);
     }
-    QMessageBox::critical(gui.frame, title.isEmpty() ? QStringLiteral("Stopped") : title,
-                          to_qstring(message).trimmed());
+    QMessageBox::critical(gui.frame, title.isEmpty() ? QStringLiteral("Stopped") : title, text);
   }
   end_program(1);
 }

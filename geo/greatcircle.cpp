@@ -31,10 +31,19 @@ constexpr double TINY_DLONG = static_cast<double>(1.0e-5f);
 
 // The angle reduced to the nearest multiple of 90 degrees (exactly, in
 // degrees): remainder in [-45, 45] and the quadrant 0..3 of that multiple.
+// Below 2^40 degrees the nearest multiple q * 90 is exact and lies within a
+// factor of two of the angle, so the subtraction is exact too (and much
+// cheaper than remquo, which a full repaint calls some 200,000 times).
 void reduce_quadrant(double degrees, double& remainder, int& quadrant) {
+  if (std::fabs(degrees) < 0x1p40) {
+    const double q = std::nearbyint(degrees / 90.0);
+    remainder = degrees - q * 90.0;
+    quadrant = static_cast<int>(static_cast<long long>(q) & 3);  // two's complement: -1 & 3 == 3
+    return;
+  }
   int quo = 0;
   remainder = std::remquo(degrees, 90.0, &quo);
-  quadrant = quo & 3;  // two's complement: -1 & 3 == 3
+  quadrant = quo & 3;
 }
 
 // (1 - cos x) / 2 of an angle in degrees.

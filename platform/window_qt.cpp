@@ -780,7 +780,9 @@ std::mutex test_start_mutex;
 
 void stop_test_gui() {
   if (!test_gui_thread.joinable()) return;
-  post([] { QCoreApplication::quit(); });
+  // exit, not quit: quit asks the windows to close, and closing the frame
+  // ends the process while an open prompt refuses.
+  post([] { QCoreApplication::exit(0); });
   test_gui_thread.join();
 }
 
@@ -908,6 +910,11 @@ void start_test_window_layer(int width, int height) {
   });
   ready.get_future().wait();
   std::atexit(stop_test_gui);
+}
+
+void stop_test_window_layer() {
+  std::lock_guard<std::mutex> lock(test_start_mutex);
+  stop_test_gui();
 }
 
 void reset_test_window_layer() {

@@ -47,6 +47,12 @@
 // a later call only changes the size. Returns once the GUI is running.
 void start_test_window_layer(int width = 800, int height = 600);
 
+// Ends the GUI thread. GoogleTest programs get this at the end of the run
+// (see the end of this header); other programs (benchmarks) call it before
+// main returns, so that the GUI is gone before the process's exit handlers
+// tear down what it uses. The layer cannot be started again afterwards.
+void stop_test_window_layer();
+
 // Closes every child window, drops typed and written lines and mouse
 // registrations, restores the default colours, font and world window, and
 // forgets the last frame. Call at the start of each test.
@@ -108,3 +114,15 @@ std::string about_text();
 // calling thread is the GUI thread.
 void run_on_gui_thread(const std::function<void()>& fn);
 bool on_gui_thread();
+
+// With GoogleTest (included before this header), the GUI thread ends when
+// the tests have run.
+#ifdef GOOGLETEST_INCLUDE_GTEST_GTEST_H_
+namespace window_test_detail {
+struct StopWindowLayer : ::testing::Environment {
+  void TearDown() override { stop_test_window_layer(); }
+};
+inline ::testing::Environment* const stop_window_layer =
+    ::testing::AddGlobalTestEnvironment(new StopWindowLayer);
+}  // namespace window_test_detail
+#endif

@@ -55,6 +55,27 @@ make_device() {
   wait_for 10 test -e "$WORK/COM$n" -a -e "$WORK/dev$n" || fail "no pty for COM$n"
 }
 
+# Starts the program in the working directory on a fake clock (a faketime -f
+# spec such as '@2026-03-15 09:04:50 x10'), its output in the given file.
+# Sets PROGRAM to the program's own process id: faketime runs it as a child
+# of its own and passes no signal on.
+start_program() {
+  local spec=$1 out=$2
+  rm -f program.pid
+  faketime -f "$spec" bash -c 'echo $$ >program.pid; exec "$0"' "$BRONVELT" >"$out" 2>&1 </dev/null &
+  E2E_PIDS+=($!)
+  wait_for 10 test -s program.pid || fail "the program did not start"
+  PROGRAM=$(cat program.pid)
+  E2E_PIDS+=("$PROGRAM")
+}
+
+# Ends the program with SIGTERM, as closing its window does, and waits for it.
+stop_program() {
+  kill -TERM "$PROGRAM" 2>/dev/null || true
+  program_gone() { ! kill -0 "$PROGRAM" 2>/dev/null; }
+  wait_for 20 program_gone || fail "the program did not end on SIGTERM"
+}
+
 # Writes BRONVELT2.INP: bearing port, GPS port, FIXINT, LOGINT, OLDTIME,
 # DEADTIME, TOWDIST (m), sentence type, layout, LOGGPS, "testmode, speed", replay.
 write_config() {

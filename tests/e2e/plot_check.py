@@ -11,25 +11,13 @@ plot_check.py half IMAGE X Y R G B         pixels of that colour 40 to 200 pixel
                                            (X, Y), within 200 pixels left or right
 """
 import math
-import subprocess
 import sys
+
+import find_colour  # beside this script
 
 
 def load(path):
-    ppm = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "ppm:-"], check=True,
-                         capture_output=True).stdout
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while ppm[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not ppm[end:end + 1].isspace():
-            end += 1
-        fields.append(ppm[pos:end])
-        pos = end
-    pos += 1
-    width, height = int(fields[1]), int(fields[2])
-    data = ppm[pos:]
+    width, height, data = find_colour.load(path)
     return width, height, lambda x, y: tuple(data[3 * (y * width + x):3 * (y * width + x) + 3]) \
         if 0 <= x < width and 0 <= y < height else None
 

@@ -16,21 +16,13 @@ faketime -f '+0 x10' "$BUILD_DIR/devsim" --gps dev2 --bearing dev1 --rmc \
   --start 57.5,-7.0 --course 90 --speed 10 --whale 57.52,-6.9 --bearing-every 7 \
   2>devsim.err &
 E2E_PIDS+=($!)
-# The program's own process id (faketime runs it as a child of its own).
-faketime -f '@2026-03-15 09:04:50 x10' bash -c 'echo $$ >program.pid; exec "$0"' "$BRONVELT" \
-  >out.txt 2>&1 </dev/null &
-E2E_PIDS+=($!)
-wait_for 10 test -s program.pid || fail "the program did not start"
-program=$(cat program.pid)
-E2E_PIDS+=($program)
+start_program '@2026-03-15 09:04:50 x10' out.txt
 
 d_records() { cat VELT* 2>/dev/null | grep -c '^...D' || true; }
 enough_records() { [ "$(d_records)" -ge 6 ]; }
 wait_for 90 enough_records ||
   fail "fewer than 6 bearing records after 90 s: $(d_records); program said: $(cat out.txt)"
-kill -TERM "$program"
-stopped() { ! kill -0 "$program" 2>/dev/null; }
-wait_for 20 stopped || fail "the program did not end on SIGTERM"
+stop_program
 
 track=$(ls VELT*)
 backup=$(ls BAK_*)

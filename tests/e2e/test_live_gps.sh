@@ -23,12 +23,7 @@ for t in 120 130 140 150 160 170 180 190; do turns+=(--turn "$t,10"); done
 faketime -f '@2026-03-15 09:04:50 x10' "$BUILD_DIR/devsim" --gps dev2 --start 57.5,-7.0 --course 90 \
   --speed 10 "${turns[@]}" 2>devsim.err &
 E2E_PIDS+=($!)
-faketime -f '@2026-03-15 09:04:50 x10' bash -c 'echo $$ >program.pid; exec "$0"' "$BRONVELT" \
-  >out.txt 2>&1 </dev/null &
-E2E_PIDS+=($!)
-wait_for 10 test -s program.pid || fail "the program did not start"
-program=$(cat program.pid)
-E2E_PIDS+=("$program")
+start_program '@2026-03-15 09:04:50 x10' out.txt
 
 TRACK=VELT0904.315 BACKUP=BAK_0904.315 LOG=LOG_0904.315
 wait_for 20 test -s $TRACK || fail "no track file: $(cat out.txt)"
@@ -78,5 +73,5 @@ n=$($CHECK half plot.png "$sx" "$sy" $RED)
 [ "$n" -eq 0 ] || fail "$n red pixels north of the ship, where no bearing line runs"
 
 cmp -s $TRACK $BACKUP || fail "the backup differs from the track file"
-kill -TERM "$program"
+stop_program
 echo "live_gps: 6 passed, 0 failed"

@@ -21,16 +21,13 @@ faketime -f '+0 x10' "$BUILD_DIR/devsim" --gps dev2 --bearing dev1 \
   2>devsim.err &
 devsim=$!
 E2E_PIDS+=($devsim)
-faketime -f '@2026-03-15 09:04:50 x10' "$BRONVELT" >live.txt 2>&1 </dev/null &
-live=$!
-E2E_PIDS+=($live)
+start_program '@2026-03-15 09:04:50 x10' live.txt
 
 course_records() { cat VELT* 2>/dev/null | grep -c '^...\*' || true; }
 enough_records() { [ "$(course_records)" -ge 14 ]; }
 wait_for 150 enough_records ||
   fail "fewer than 14 course records after 150 s: $(course_records); program said: $(cat live.txt)"
-kill -TERM "$live"
-wait "$live" 2>/dev/null || true
+stop_program
 kill "$devsim" 2>/dev/null || true
 track=$(ls VELT*)
 grep -q '^...D' "$track" || fail "the live run recorded no bearing"

@@ -74,7 +74,7 @@ int32_t packed_now() {
 }
 
 void set_up_windows() {
-  QWINSetAboutString("BRONVELT version 2.0\nWhale bearing plotter for towed hydrophone surveys.");
+  QWINSetAboutString("BRONVELT version 2.0\nWritten by the Bronvelt development team.\nWhale bearing plotter for towed hydrophone surveys.");
   WindowConfig config;
   config.font_size = 524303;  // 8 pixels wide, 15 high
   std::snprintf(config.title, sizeof config.title, "%s", "Quolmira");

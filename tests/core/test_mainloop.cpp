@@ -96,6 +96,8 @@ TEST_F(MainLoopTest, TestModeStoresFixesAtTheFixSecondsAndWritesCourseRecords) {
   at(9, 4, 51);
   MAIN_STARTUP();
   EXPECT_EQ(NFIX, 1);
+  EXPECT_EQ(window_title(MAIN_WINDOW), "Quolmira");
+  EXPECT_EQ(about_text().rfind("BRONVELT version 2.0\n", 0), 0u) << about_text();
   EXPECT_EQ(SCALE, 10.0 / 60.0);
   EXPECT_TRUE(TURNFLAG);
   EXPECT_EQ(SIMSPEED, 12.0 / 3600.0);

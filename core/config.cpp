@@ -6,6 +6,7 @@
 #include "core/freeform.h"
 #include "core/state.h"
 #include "platform/textio.h"
+#include "serial/gpslayout.h"
 
 namespace {
 
@@ -83,5 +84,11 @@ void READ_CONFIGURATION() {
   read_values(file, "THE GPS LOGGING SWITCH", {&locals.LOGGPS});
   read_values(file, "THE TEST MODE SWITCH AND SPEED", {&locals.TESTMODE, &SPEED});
   read_values(file, "THE REPLAY SWITCH", {&REPLAY});
+
+  // A layout the reader cannot apply gives no position from any sentence:
+  // without this line the operator would only see "INVALID GPS POSITION".
+  if (!locals.TESTMODE && !REPLAY && !gps_layout_valid(std::string(GPSFMT.shown())))
+    write_line(MAIN_WINDOW, " WARNING:  THE GPS FIELD LAYOUT ON LINE 9 OF " + std::string(CONFIG_FILE) +
+                                " CANNOT BE APPLIED: " + std::string(GPSFMT.trimmed()));
 }
 

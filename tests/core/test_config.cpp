@@ -102,6 +102,31 @@ TEST_F(ConfigTest, ShortSentenceTypeLineIsBlankPadded) {
   EXPECT_EQ(GPSID.raw(), "GG ");
 }
 
+TEST_F(ConfigTest, ALayoutTheGpsReaderCannotApplyIsPointedOut) {
+  const struct {
+    const char* name;
+    const char* layout_line;
+    const char* mode_line;
+    bool warned;
+  } cases[] = {
+      {"valid layout", "'(7X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)'", "F, 10", false},
+      {"unbalanced parenthesis", "'(7X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1'", "F, 10", true},
+      {"layout without quotes, cut at its comma", "(7X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)", "F, 10", true},
+      {"test mode reads no receiver", "'(7X'", "T, 10", false},
+  };
+  for (const auto& c : cases) {
+    clear_written_lines();
+    write_config(std::string("1\n2\n10\n5\n10\n30\n300\nGGA\n") + c.layout_line + "\n0\n" + c.mode_line + "\nF\n");
+    EXPECT_EQ(read_stop_message(), "") << c.name;
+    auto lines = written_lines(MAIN_WINDOW);
+    ASSERT_EQ(lines.size(), c.warned ? 1u : 0u) << c.name;
+    if (c.warned) {
+      EXPECT_EQ(lines[0].rfind(" WARNING:  THE GPS FIELD LAYOUT ON LINE 9 OF BRONVELT2.INP CANNOT BE APPLIED: ", 0), 0u)
+          << lines[0];
+    }
+  }
+}
+
 TEST_F(ConfigTest, FaultsStopWithTheFileAndTheLine) {
   const struct {
     const char* name;

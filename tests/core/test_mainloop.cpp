@@ -160,16 +160,29 @@ TEST_F(MainLoopTest, GpsModeCourseSpeedAndTurns) {
   for (int i = 0; !started && i < 400; ++i) {
     ASSERT_TRUE(devices_->device_writes(2, gga(32.0, -117.0)));
     usleep(20000);
-    if (i == 10) at(9, 5, 0);
+    // The clock moves on to the next multiple of 5 seconds, then on by 5
+    // seconds every second, however long start-up takes to open the port.
+    if (i >= 10 && (i - 10) % 50 == 0) at(9, 5, (i - 10) / 50 * 5 % 60);
   }
   startup.join();
   ASSERT_TRUE(started);
   EXPECT_EQ(CURLAT, 32.0);
   EXPECT_EQ(CURLONG, -117.0);
-  auto track = lines_of("VELT0904.315");
+  // Named at the minute start-up reached (09:04, or 09:05 on a slow start).
+  const std::string track_file = fs::exists("VELT0904.315") ? "VELT0904.315" : "VELT0905.315";
+  const std::string log_file = "LOG_" + track_file.substr(4);
+  auto track = lines_of(track_file);
   ASSERT_EQ(track.size(), 1u);
-  EXPECT_EQ(track[0], "  1B 090500 031526   32.0000 -117.0000 BRONVELT2:  THIS IS THE FIRST POSITION");
-  EXPECT_EQ(lines_of("LOG_0904.315").at(0), "  2B 090500 031526   32.0000 -117.0000 BRONVELT2:  THIS IS THE FIRST POSITION");
+  // The fix comes at the first read after the port opened (09:04:59) when a
+  // sentence is already there, otherwise at the next poll (09:05:00, or a
+  // later multiple of 5 seconds on a slow start).
+  const std::string first = track[0], logged = lines_of(log_file).at(0);
+  const std::string rest = " 031526   32.0000 -117.0000 BRONVELT2:  THIS IS THE FIRST POSITION";
+  EXPECT_EQ(first.substr(0, 5), "  1B ");
+  const bool on_a_poll = first.substr(5, 4) == "0905" && (first[10] == '0' || first[10] == '5');
+  EXPECT_TRUE(first.substr(5, 6) == "090459" || on_a_poll) << first;
+  EXPECT_EQ(first.substr(11), rest) << first;
+  EXPECT_EQ(logged, "  2B " + first.substr(5)) << logged;
 
   // The ship steams at 10 knots, a new sentence every 5 s, its heading given
   // for each second.
@@ -184,9 +197,9 @@ TEST_F(MainLoopTest, GpsModeCourseSpeedAndTurns) {
       gps(lat, lon);
     };
   };
-  auto course_records_in_minute = [](const std::string& hhmm) {
+  auto course_records_in_minute = [&](const std::string& hhmm) {
     int n = 0;
-    for (const auto& line : lines_of("VELT0904.315"))
+    for (const auto& line : lines_of(track_file))
       if (line[3] == '*' && line.substr(5, 4) == hhmm) ++n;
     return n;
   };

@@ -773,6 +773,14 @@ void run_main_program(void (*main_program)()) {
   }
 }
 
+// The text pane of a window: the message area for window 0, else the open
+// prompt window's pane; nullptr when none is open. GUI thread only.
+TextPane* text_pane(int unit) {
+  if (unit == MAIN_WINDOW) return gui.messages;
+  auto it = gui.prompts.find(unit);
+  return it != gui.prompts.end() ? it->second->pane : nullptr;
+}
+
 // ---- Test layer
 
 std::thread test_gui_thread;
@@ -1021,13 +1029,8 @@ bool inject_typed_line(int unit, std::string_view text, int timeout_ms) {
   const QString line = to_qstring(text);
   run_blocking([unit, &line, &delivered] {
     sync_widgets();
-    QLineEdit* input = nullptr;
-    if (unit == MAIN_WINDOW) {
-      input = gui.messages->input;
-    } else {
-      auto it = gui.prompts.find(unit);
-      if (it != gui.prompts.end()) input = it->second->pane->input;
-    }
+    TextPane* pane = text_pane(unit);
+    QLineEdit* input = pane ? pane->input : nullptr;
     if (!input) return;
     input->setText(line);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -1079,13 +1082,8 @@ std::vector<std::string> window_shown_lines(int unit) {
   std::vector<std::string> lines;
   run_blocking([unit, &lines] {
     sync_widgets();
-    QPlainTextEdit* view = nullptr;
-    if (unit == MAIN_WINDOW) {
-      view = gui.messages->view;
-    } else {
-      auto it = gui.prompts.find(unit);
-      if (it != gui.prompts.end()) view = it->second->pane->view;
-    }
+    TextPane* pane = text_pane(unit);
+    QPlainTextEdit* view = pane ? pane->view : nullptr;
     if (!view) return;
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
       lines.push_back(b.text().toStdString());
@@ -1105,13 +1103,8 @@ bool window_has_focus(int unit) {
   run_blocking([unit, &focus] {
     sync_widgets();
     QApplication::processEvents();
-    QLineEdit* input = nullptr;
-    if (unit == MAIN_WINDOW) {
-      input = gui.messages->input;
-    } else {
-      auto it = gui.prompts.find(unit);
-      if (it != gui.prompts.end()) input = it->second->pane->input;
-    }
+    TextPane* pane = text_pane(unit);
+    QLineEdit* input = pane ? pane->input : nullptr;
     focus = input && input->hasFocus() && input->window()->isActiveWindow();
   });
   return focus;

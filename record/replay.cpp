@@ -305,7 +305,7 @@ std::string typed_answer() {
 void GETREPLAY() {
   Replay r;
 
-  open_window(REPLAY_WINDOW, "USER", "Get REPLAY file specifications");
+  open_window(REPLAY_WINDOW, "USER", REPLAY_TITLE);
   write_line(REPLAY_WINDOW, " INPUT NAME OF VELT FILE TO BE PLAYED BACK: ");
   Text<40> REPNAME(typed_answer());
   r.file.name = std::string(REPNAME.trimmed());

@@ -3,6 +3,8 @@
 
 // The "USER" window the replay asks its two questions in.
 constexpr int REPLAY_WINDOW = 10;
+// Title of the window, named "USER", in which the replay asks its questions.
+constexpr const char* REPLAY_TITLE = "Get REPLAY file specifications";
 
 // Asks for the file and the time limit in the "USER" window and rebuilds the
 // track and the bearing lines from the file.

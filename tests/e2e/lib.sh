@@ -82,6 +82,9 @@ write_config() {
   printf '%s\n' "$@" >"$WORK/BRONVELT2.INP"
 }
 
+# The title of the replay's "USER" window, as the operator sees it.
+REPLAY_TITLE="Get REPLAY file specifications"
+
 # The GGA layout of the sentences nmea_gga writes.
 GGA_LAYOUT="'(7X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)'"
 

@@ -10,7 +10,7 @@ start_x
 # suite runs the unit tests with.
 export QT_QPA_PLATFORM=xcb
 
-USER_TITLE="Get REPLAY file specifications"
+USER_TITLE=$REPLAY_TITLE
 
 # Types a line into the window with the given title and presses Enter.
 type_answer() {

@@ -60,8 +60,8 @@ write_config 1 2 10 1 10 30 300 GGA "$GGA_LAYOUT" 0 "F, 10.0" T
 pid=$!
 E2E_PIDS+=($pid)
 for answer in "$track" ""; do
-  wait_for 30 xdotool search --name '^Get REPLAY file specifications$' >/dev/null || fail "no USER window"
-  win=$(xdotool search --name '^Get REPLAY file specifications$' | head -1)
+  wait_for 30 xdotool search --name "^$REPLAY_TITLE\$" >/dev/null || fail "no USER window"
+  win=$(xdotool search --name "^$REPLAY_TITLE\$" | head -1)
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   sleep 0.3
   xdotool type --delay 15 "$answer"

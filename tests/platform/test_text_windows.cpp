@@ -89,7 +89,7 @@ TEST_F(TextWindows, PromptShowsItsTitleAndLinesAndClosingFreesTheNumber) {
 TEST_F(TextWindows, ReplayWindowIsFoundByItsName) {
   std::promise<std::string> got;
   std::thread replay([&] {
-    open_window(7, "USER", "Get REPLAY file specifications");
+    open_window(7, "USER", "Replay questions");
     write_line(7, " INPUT NAME OF VELT FILE TO BE PLAYED BACK: ");
     std::string name;
     got.set_value(read_line(7, name) ? name : "(no line)");
@@ -97,7 +97,7 @@ TEST_F(TextWindows, ReplayWindowIsFoundByItsName) {
   });
   const int unit = wait_window_named("USER");
   ASSERT_EQ(unit, 7);
-  EXPECT_EQ(window_title(unit), "Get REPLAY file specifications");
+  EXPECT_EQ(window_title(unit), "Replay questions");
   ASSERT_TRUE(inject_typed_line(unit, "VELT0905.315"));
   EXPECT_EQ(got.get_future().get(), "VELT0905.315");
   replay.join();

@@ -164,7 +164,7 @@ void expect_fixes(const std::vector<Pos>& want) {
 TEST_F(Replay, AsksInTheUserWindowAndClosesIt) {
   replay({first("090000", P), course("090500", Q)}, "0905");
   EXPECT_EQ(windows,
-            (std::vector<std::string>{"open 10 USER Get REPLAY file specifications", "close 10 after 2 lines"}));
+            (std::vector<std::string>{"open 10 USER " + std::string(REPLAY_TITLE), "close 10 after 2 lines"}));
   EXPECT_EQ(written_lines(REPLAY_WINDOW),
             (std::vector<std::string>{" INPUT NAME OF VELT FILE TO BE PLAYED BACK: ",
                                       " INPUT TIME OF LAST RECORD TO BE DISPLAYED (hhmm):"}));

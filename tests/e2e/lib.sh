@@ -55,10 +55,22 @@ make_device() {
   wait_for 10 test -e "$WORK/COM$n" -a -e "$WORK/dev$n" || fail "no pty for COM$n"
 }
 
+# A fake clock for one program: faketime -f SPEC COMMAND... preloads
+# libfaketime itself. (The faketime wrapper keeps a named semaphore per
+# process id; a wrapper that is killed leaves it behind, and a later wrapper
+# that gets the same process id then fails to start.) The program's clock
+# starts at SPEC when it starts, also across an exec.
+LIBFAKETIME=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -1)
+faketime() {
+  [ "$1" = -f ] && [ $# -ge 3 ] || fail "usage: faketime -f SPEC COMMAND..."
+  local spec=$2
+  shift 2
+  LD_PRELOAD=$LIBFAKETIME FAKETIME=$spec "$@"
+}
+
 # Starts the program in the working directory on a fake clock (a faketime -f
 # spec such as '@2026-03-15 09:04:50 x10'), its output in the given file.
-# Sets PROGRAM to the program's own process id: faketime runs it as a child
-# of its own and passes no signal on.
+# Sets PROGRAM to the program's process id.
 start_program() {
   local spec=$1 out=$2
   rm -f program.pid

@@ -28,7 +28,7 @@ write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 1 "F, 10.0" F
 ) &
 E2E_PIDS+=($!)
 status=0
-timeout 60 faketime -f '@2026-03-15 09:04:51 x10' "$BRONVELT" >out.txt 2>&1 </dev/null || status=$?
+timeout 60 env LD_PRELOAD="$LIBFAKETIME" FAKETIME='@2026-03-15 09:04:51 x10' "$BRONVELT" >out.txt 2>&1 </dev/null || status=$?
 [ "$status" -ne 124 ] || fail "the program did not give up without a fix"
 [ "$status" -ne 0 ] || fail "giving up without a fix ended with status 0"
 count=$(grep -c '^ INVALID GPS POSITION$' out.txt || true)

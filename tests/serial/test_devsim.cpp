@@ -41,14 +41,18 @@ Device open_device() {
   return d;
 }
 
-bool have_faketime() { return access("/usr/bin/faketime", X_OK) == 0; }
+// The simulator on a fast clock: libfaketime preloaded through env (not the
+// faketime wrapper, whose per-process semaphores a killed wrapper leaves behind).
+const char* const LIBFAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+bool have_faketime() { return access(LIBFAKETIME, R_OK) == 0; }
 
 // Runs the simulator with the options for `seconds` of its clock, collecting
 // what it writes to the two devices. Returns its exit status.
 int run_devsim(std::vector<std::string> options, Device* gps, Device* bearing, double seconds,
                bool fast_clock = true) {
   std::vector<std::string> args;
-  if (fast_clock && have_faketime()) args = {"/usr/bin/faketime", "-f", "+0 x10"};
+  if (fast_clock && have_faketime())
+    args = {"/usr/bin/env", std::string("LD_PRELOAD=") + LIBFAKETIME, "FAKETIME=+0 x10"};
   args.push_back(std::string(BUILD_DIR) + "/devsim");
   if (gps) args.insert(args.end(), {"--gps", gps->path});
   if (bearing) args.insert(args.end(), {"--bearing", bearing->path});

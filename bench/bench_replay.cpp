@@ -16,10 +16,10 @@
 #include <iostream>
 #include <string>
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/textio.h"
 #include "platform/window_test.h"
-#include "record/numfmt.h"
 #include "record/replay.h"
 
 namespace {

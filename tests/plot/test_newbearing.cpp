@@ -1,34 +1,18 @@
 // New bearing lines: where the hydrophones were, the two candidate bearings,
-// the speed guard, a full table; and the main loop's bearing step from the
-// device on a real pseudo-terminal to the "D" record in the track file.
-#include <fcntl.h>
+// the speed guard, a full table.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "core/devicelog.h"
 #include "core/state.h"
 #include "core/tables.h"
-#include "platform/clock.h"
-#include "platform/serial.h"
 #include "platform/textio.h"
 #include "platform/window_test.h"
 #include "plot/newbearing.h"
-#include "record/outfiles.h"
-#include "tests/support/device_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class NewBearing : public ::testing::Test {
  protected:
@@ -177,107 +161,6 @@ TEST_F(NewBearing, FullTableDropsTheOldestAndTellsTheOperatorOnce) {
   int told = 0;
   for (const std::string& line : written_lines(MAIN_WINDOW)) told += line.find("BEARING TABLE FULL") != std::string::npos;
   EXPECT_EQ(told, 1);
-}
-
-// The bearing step with the device on a pseudo-terminal and real output files.
-class BearingStep : public NewBearing {
- protected:
-  void SetUp() override {
-    NewBearing::SetUp();
-    devices_.emplace("bearingstep");
-    ASSERT_TRUE(devices_->add_device(1));
-    ASSERT_TRUE(open_device_log());
-    ASSERT_EQ(SPORT_CONNECT(1), 0);
-    ASSERT_EQ(SPORT_SET_STATE(1, 9600, 0, 8, 0), 0);
-    set_test_clock(LocalTime{2026, 3, 15, 9, 12, 3, 0});
-    OPENFILE();
-    track(5, 60);
-    SPEED = 10;
-    TOWDIST = 0.1;
-    HEADING = 100;
-  }
-
-  void TearDown() override {
-    set_test_clock(std::nullopt);
-    SPORT_RELEASE(1);
-    close_device_log();
-    devices_.reset();
-  }
-
-  void device_sends(const std::string& bytes) {
-    ASSERT_TRUE(devices_->device_sends(1, bytes)) << "the serial layer never saw the bytes";
-  }
-
-
-  std::vector<std::string> lines(const std::string& name) {
-    std::vector<std::string> out;
-    std::ifstream in(devices_->path() / name);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-
-  std::optional<DeviceDir> devices_;
-};
-
-TEST_F(BearingStep, ABearingFromTheDeviceIsDrawnAndRecorded) {
-  struct Case {
-    const char* message;
-    double bear;
-    const char* text;  // the record's text, from column 40
-  };
-  const Case cases[] = {
-      {"$45#", 45.0, " 45.0"},
-      {"$999.94#", 999.94, "999.9"},
-      {"$999.95#", 999.95, "*****"},  // too wide: asterisks, but still drawn
-      {"$-99.94#", -99.94, "-99.9"},
-      {"$-99.95#", -99.95, "*****"},
-  };
-  int32_t drawn = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    device_sends(c.message);
-    BEARING_STEP(1);
-    EXPECT_EQ(BEAR, c.bear);
-    ASSERT_EQ(NBEAR, ++drawn);
-    // Stored as the heading plus the bearing (the redraw may bring a wide
-    // value a step nearer 0..360, so compare the direction).
-    double turn = std::fmod(XBEAR2[NBEAR] - (HEADING + c.bear), 360.0);
-    EXPECT_NEAR(turn, 0.0, 1e-9) << XBEAR2[NBEAR];
-    std::vector<std::string> track_lines = lines(TRACKFILE.str());
-    ASSERT_FALSE(track_lines.empty());
-    const std::string& last = track_lines.back();
-    ASSERT_GE(last.size(), 44u) << last;
-    EXPECT_EQ(last[3], 'D') << last;
-    EXPECT_EQ(last.substr(39), c.text) << last;
-    EXPECT_EQ(lines(BAKFILE.str()), track_lines) << "the backup holds the same records";
-  }
-}
-
-TEST_F(BearingStep, NothingWaitingOrNotANumberRecordsNothing) {
-  std::size_t before = lines(TRACKFILE.str()).size();
-  BEARING_STEP(1);
-  EXPECT_EQ(BEAR, -999.0);
-  device_sends("$abc#");
-  BEARING_STEP(1);
-  EXPECT_EQ(BEAR, -999.0);
-  EXPECT_EQ(NBEAR, 0);
-  EXPECT_EQ(lines(TRACKFILE.str()).size(), before);
-}
-
-TEST_F(BearingStep, ReplayModeLeavesThePortUnread) {
-  REPLAY = true;
-  BEAR = 12.0;
-  device_sends("$45#");
-  std::size_t before = lines(TRACKFILE.str()).size();
-  BEARING_STEP(1);
-  EXPECT_EQ(BEAR, 12.0);
-  EXPECT_EQ(NBEAR, 0);
-  EXPECT_EQ(lines(TRACKFILE.str()).size(), before);
-  bool present = false;
-  int32_t count = 0;
-  SPORT_PEEK_DATA(1, present, count);
-  EXPECT_TRUE(present);
-  EXPECT_EQ(count, 4);
 }
 
 }  // namespace

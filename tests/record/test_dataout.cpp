@@ -9,12 +9,13 @@
 #include <string>
 #include <thread>
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "record/dataout.h"
-#include "record/numfmt.h"
-#include "tests/record/scratchdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

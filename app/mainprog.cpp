@@ -13,7 +13,7 @@
 //   6. the bearing step (a bearing from the device), unless replaying.
 // Timed steps remember the second or minute they last acted on, so each fires
 // at most once per matching second or minute.
-#include "core/mainprog.h"
+#include "app/mainprog.h"
 
 #include <chrono>
 #include <cmath>
@@ -22,19 +22,20 @@
 #include <string>
 #include <thread>
 
-#include "core/config.h"
+#include "app/config.h"
+#include "app/steps.h"
 #include "core/devicelog.h"
 #include "core/freeform.h"
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "geo/greatcircle.h"
 #include "platform/clock.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "platform/window.h"
-#include "plot/newbearing.h"
 #include "plot/redraw.h"
 #include "record/dataout.h"
-#include "record/numfmt.h"
 #include "record/outfiles.h"
 #include "record/replay.h"
 #include "serial/comport.h"
@@ -49,7 +50,7 @@ int16_t LASTPOLL = NEVER;    // second of the last GPS poll
 int16_t LASTFIX = NEVER;     // second of the last stored fix
 int16_t LASTLOGMIN = NEVER;  // minute at which the course record was last considered
 double PT = 0;               // time entry of the reference fix of the latest course
-RecordText OUTLINE;          // record text handed to DATAOUT
+RecordText OUTLINE;          // record text handed to RECORD_EVENT
 
 // A text as written to a file: never-written characters as blanks.
 std::string padded(std::string_view s, std::size_t n) {
@@ -114,6 +115,7 @@ void MAIN_STARTUP() {
   set_up_windows();
 
   READ_CONFIGURATION();
+  CHECK_GPS_LAYOUT();
   TOWDIST = TOWDIST / 1853.0;  // metres to nautical miles
 
   if (!open_device_log()) write_line(MAIN_WINDOW, " WARNING:  UNABLE TO OPEN GPS.ERR");
@@ -160,9 +162,9 @@ void MAIN_STARTUP() {
     ITSTART = packed_now();
     TIMEXX[1] = 0;
     OUTLINE = "BRONVELT2:  THIS IS THE FIRST POSITION";
-    DATAOUT(TRACK_AND_BACKUP, 'B', OUTLINE);
+    RECORD_EVENT(TRACK_AND_BACKUP, 'B', OUTLINE);
     OUTLINE = "BRONVELT2:  THIS IS THE FIRST POSITION";
-    DATAOUT(LOG_ONLY, 'B', OUTLINE);
+    RECORD_EVENT(LOG_ONLY, 'B', OUTLINE);
   }
 
   REDRAW();
@@ -226,7 +228,7 @@ void MAIN_LOOP_PASS() {
 
     REDRAW();
     build_course_text();
-    if (!REPLAY) DATAOUT(LOG_ONLY, '*', OUTLINE);
+    RECORD_EVENT(LOG_ONLY, '*', OUTLINE);
   }
 
   // Course record in the track file.
@@ -234,7 +236,7 @@ void MAIN_LOOP_PASS() {
     LASTLOGMIN = IMIN;
     if (IMIN % LOGINT == 0 || TURNFLAG) {
       build_course_text();
-      if (!REPLAY) DATAOUT(TRACK_AND_BACKUP, '*', OUTLINE);
+      RECORD_EVENT(TRACK_AND_BACKUP, '*', OUTLINE);
     }
   }
 

@@ -1,16 +1,15 @@
-#include "core/config.h"
+#include "app/config.h"
 
 #include <fstream>
 #include <string>
 
 #include "core/freeform.h"
 #include "core/state.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "serial/gpslayout.h"
 
 namespace {
-
-constexpr const char* CONFIG_FILE = "BRONVELT2.INP";
 
 MainLocals locals;
 
@@ -84,11 +83,10 @@ void READ_CONFIGURATION() {
   read_values(file, "THE GPS LOGGING SWITCH", {&locals.LOGGPS});
   read_values(file, "THE TEST MODE SWITCH AND SPEED", {&locals.TESTMODE, &SPEED});
   read_values(file, "THE REPLAY SWITCH", {&REPLAY});
-
-  // A layout the reader cannot apply gives no position from any sentence:
-  // without this line the operator would only see "INVALID GPS POSITION".
-  if (!locals.TESTMODE && !REPLAY && !gps_layout_valid(std::string(GPSFMT.shown())))
-    write_line(MAIN_WINDOW, " WARNING:  THE GPS FIELD LAYOUT ON LINE 9 OF " + std::string(CONFIG_FILE) +
-                                " CANNOT BE APPLIED: " + std::string(GPSFMT.trimmed()));
 }
 
+void CHECK_GPS_LAYOUT() {
+  if (locals.TESTMODE || REPLAY || gps_layout_valid(std::string(GPSFMT.shown()))) return;
+  write_line(MAIN_WINDOW, " WARNING:  THE GPS FIELD LAYOUT ON LINE 9 OF " + std::string(CONFIG_FILE) +
+                              " CANNOT BE APPLIED: " + std::string(GPSFMT.trimmed()));
+}

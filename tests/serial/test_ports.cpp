@@ -380,7 +380,7 @@ TEST_F(Ports, SetStateAppliesTheLineSettings) {
       {115200, 0, 8, 0, 0, B115200, CS8, 0, 0},
       {9600, 0, 8, 2, 0, B9600, CS8, 0, CSTOPB},
       {4800, 0, 8, 0, 0, B4800, CS8, 0, 0},
-      {12345, 0, 8, 0, SPORT_NOT_CONNECTED, 0, 0, 0, 0},
+      {12345, 0, 8, 0, SPORT_UNSUPPORTED_SPEED, 0, 0, 0, 0},
       {9600, 5, 8, 0, SPORT_NOT_CONNECTED, 0, 0, 0, 0},
       {9600, 0, 9, 0, SPORT_NOT_CONNECTED, 0, 0, 0, 0},
       {9600, 0, 8, 1, SPORT_NOT_CONNECTED, 0, 0, 0, 0},

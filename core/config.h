@@ -18,3 +18,9 @@ const MainLocals& main_locals();
 // or a fix or log interval below 1 stops the program with a message naming
 // the file and the line.
 void READ_CONFIGURATION();
+
+// Reads the optional bronvelt.conf in the working directory into SETTINGS:
+// no file leaves the defaults; an unknown section or key is one warning line
+// naming the file and the line; a value that cannot be used stops the program
+// with a message naming the file, the line and what is expected.
+void READ_SETTINGS();

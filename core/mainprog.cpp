@@ -25,6 +25,7 @@
 #include "core/config.h"
 #include "core/devicelog.h"
 #include "core/freeform.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "geo/greatcircle.h"
@@ -114,6 +115,7 @@ void MAIN_STARTUP() {
   set_up_windows();
 
   READ_CONFIGURATION();
+  READ_SETTINGS();  // before any file is written: a bad value stops the run here
   TOWDIST = TOWDIST / 1853.0;  // metres to nautical miles
 
   if (!open_device_log()) write_line(MAIN_WINDOW, " WARNING:  UNABLE TO OPEN GPS.ERR");
@@ -123,8 +125,8 @@ void MAIN_STARTUP() {
   // A test run takes precedence over a replay, but opens no port and no
   // output file when replay is set too.
   if (!REPLAY) {
-    OPEN_COMPORT(true, main_locals().BEARPORT, 9600);
-    if (!main_locals().TESTMODE) OPEN_COMPORT(true, main_locals().GPSPORT, 4800);
+    OPEN_COMPORT(true, main_locals().BEARPORT, SETTINGS.bearing_baud);
+    if (!main_locals().TESTMODE) OPEN_COMPORT(true, main_locals().GPSPORT, SETTINGS.gps_baud);
   }
   SETBKCOLOR(WHITE);
   SETTEXTCOLOR(BLACK);

@@ -23,6 +23,11 @@ constexpr double STEP_DONE_NM = 1e-7;  // a step this small ends the fit
 // Lines whose normal matrix is this close to singular do not cross: they are
 // parallel to within rounding.
 constexpr double PARALLEL_LIMIT = 1e-12;
+// The point tells a bearing's lines apart only when they are well apart:
+// nearly dead ahead or astern, the two lines lie within a few bearing errors
+// of each other and the nearer one is as likely the wrong one. Such bearings
+// wait out the first fit and get their line from it.
+constexpr double CLEAR_SEPARATION_SIGMAS = 10;
 
 struct Vec {
   double x, y, z;
@@ -102,14 +107,26 @@ Normal normal_at(const std::vector<Line>& lines, const Frame& at) {
   return m;
 }
 
-// Every line in use points ahead to p (within a quarter turn of its bearing)
+// The line in use points ahead to p (within a quarter turn of its bearing)
 // and p lies within a quarter of the globe of the origin.
+bool ahead_of(const Line& l, Vec p) {
+  return dot(p, l.origin.p) > 0 && std::fabs(fold(azimuth(l.origin, p) - l.bear[l.side])) < std::numbers::pi / 2;
+}
+
 bool ahead_of_all(const std::vector<Line>& lines, Vec p) {
   for (const Line& l : lines) {
-    if (dot(p, l.origin.p) <= 0) return false;
-    if (std::fabs(fold(azimuth(l.origin, p) - l.bear[l.side])) >= std::numbers::pi / 2) return false;
+    if (!ahead_of(l, p)) return false;
   }
   return true;
+}
+
+// More than half the lines point ahead to p. A start need not be ahead of
+// every line: a line from an origin next to the whale may point either way
+// past a crossing that is still rough.
+bool ahead_of_most(const std::vector<Line>& lines, Vec p) {
+  size_t ahead = 0;
+  for (const Line& l : lines) ahead += ahead_of(l, p) ? 1 : 0;
+  return 2 * ahead > lines.size();
 }
 
 enum class Start { FOUND, PARALLEL, BEHIND };
@@ -132,7 +149,7 @@ Start crossing(const std::vector<Line>& lines, const Frame& c, Vec& p) {
   if (!(det > PARALLEL_LIMIT * trace * trace)) return Start::PARALLEL;
   const double x = (a22 * b1 - a12 * b2) / det, y = (a11 * b2 - a12 * b1) / det;
   p = unit(c.p + (x * c.east + y * c.north));
-  return ahead_of_all(lines, p) ? Start::FOUND : Start::BEHIND;
+  return ahead_of_most(lines, p) ? Start::FOUND : Start::BEHIND;
 }
 
 // Levenberg-Marquardt from p. Returns whether it converged.
@@ -268,12 +285,26 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     return;
   }
 
-  // 2 to 4. Start at the crossing, fit, re-choose lines until none changes.
+  // 2 to 4. Start at the crossing of the bearings whose lines the point tells
+  // apart (all of them when fewer than 3 are), fit, re-choose the lines of
+  // all from that fit, and fit again until no line changes.
+  std::vector<Line> clear;
+  for (const Line& l : lines) {
+    if (l.fixed || std::fabs(fold(l.bear[0] - l.bear[1])) >= CLEAR_SEPARATION_SIGMAS * sigma) clear.push_back(l);
+  }
+  if (clear.size() < 3) clear = lines;
   Vec p{};
-  switch (crossing(lines, click, p)) {
+  switch (crossing(clear, click, p)) {
     case Start::PARALLEL: no_fix(FIX, "the lines are parallel: they do not cross"); return;
     case Start::BEHIND: no_fix(FIX, "the lines do not cross ahead of their origins"); return;
     case Start::FOUND: break;
+  }
+  if (clear.size() < lines.size()) {
+    if (!refine(clear, p, sigma)) {
+      no_fix(FIX, "the fit does not converge");
+      return;
+    }
+    rechoose(lines, p);
   }
   bool settled = false;
   for (int round = 0; round < MAX_RECHOICES; ++round) {

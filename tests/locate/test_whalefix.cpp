@@ -82,12 +82,14 @@ struct Band {
   unsigned seed;
 };
 
-// 400 encounters in four bands; each band meets the bar on its own.
+// 2000 encounters in four bands; each band meets the bar on its own. Far
+// whales give heavy tails (a bearings-only range is skewed), so a band needs
+// some hundreds of encounters before its RMS error settles.
 const Band BANDS[] = {
-    {"straight, whale 0.5-1.5 nm", 0.5, 1.5, 0, 0, 100, 11},
-    {"straight, whale 1.5-4 nm", 1.5, 4.0, 0, 0, 100, 12},
-    {"turn 30-90 deg, whale 0.5-1.5 nm", 0.5, 1.5, 30, 90, 100, 13},
-    {"turn 30-90 deg, whale 1.5-4 nm", 1.5, 4.0, 30, 90, 100, 14},
+    {"straight, whale 0.5-1.5 nm", 0.5, 1.5, 0, 0, 500, 11},
+    {"straight, whale 1.5-4 nm", 1.5, 4.0, 0, 0, 500, 12},
+    {"turn 30-90 deg, whale 0.5-1.5 nm", 0.5, 1.5, 30, 90, 500, 13},
+    {"turn 30-90 deg, whale 1.5-4 nm", 1.5, 4.0, 30, 90, 500, 14},
 };
 
 TEST(WhaleFixEncounters, WithinTheBoundAndOnTheRightSide) {
@@ -113,10 +115,10 @@ TEST(WhaleFixEncounters, WithinTheBoundAndOnTheRightSide) {
   }
   const double coverage = static_cast<double>(total.inside_ellipse) / (total.count - total.no_fix);
   std::printf("all %d encounters: ratio to the bound %.3f; in 95 %% ellipse %.1f %%\n", total.count, total.ratio(), 100 * coverage);
-  // The ellipse claims 95 %: 400 draws put the share within about 2.7
-  // standard deviations of it between 92 % and 98 %.
-  EXPECT_GE(coverage, 0.92);
-  EXPECT_LE(coverage, 0.98);
+  // The ellipse claims 95 %: over 2000 draws the share lies within 3
+  // standard deviations (1.5 %) of it.
+  EXPECT_GE(coverage, 0.935);
+  EXPECT_LE(coverage, 0.965);
 }
 
 // One encounter to build the edge cases on: a 45 degree turn to starboard in
@@ -272,7 +274,7 @@ TEST(WhaleFix, SameFixAcrossTheDateLine) {
   // Longitude shifted so the encounter straddles 180 degrees: the sphere is
   // the same, so the fix must be the same, shifted.
   const Encounter e = turning_encounter(6);
-  const double shift = 180.0 - e.whale.lon + 0.01;  // whale just past 180
+  const double shift = 180.0 - e.origins[10].lon;  // the middle origin on 180
   auto shifted = [&](double lon) { return std::remainder(lon + shift, 360.0); };
   FixRequest r = e.request;
   bool east = false, west = false;

@@ -19,8 +19,12 @@
 //    gives, which is then kept). Fewer than 3 bearings: NO_FIX.
 // 2. Start: the linear least-squares crossing of the chosen lines (each line
 //    a great circle; solved in the gnomonic plane at the operator's point,
-//    where great circles are straight lines). Exactly or numerically parallel
-//    lines, or a crossing behind the origin of any line: NO_FIX.
+//    where great circles are straight lines). Bearings whose two lines are
+//    less than 10 SIGMA apart (nearly dead ahead or astern, where the nearer
+//    line to the point is as likely the wrong one) are left out of this
+//    crossing and of a first fit, when at least 3 others remain, and then
+//    take the line nearer that fit. Numerically parallel lines, or a
+//    crossing behind the origins of half the lines or more: NO_FIX.
 // 3. Levenberg-Marquardt on the angle residuals, directly on the sphere: the
 //    fix is a unit vector, each step is taken in the tangent plane at the
 //    current fix, and azimuths and their derivatives are exact

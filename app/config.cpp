@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/freeform.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "platform/stop.h"
 #include "platform/textio.h"
@@ -89,4 +90,14 @@ void CHECK_GPS_LAYOUT() {
   if (locals.TESTMODE || REPLAY || gps_layout_valid(std::string(GPSFMT.shown()))) return;
   write_line(MAIN_WINDOW, " WARNING:  THE GPS FIELD LAYOUT ON LINE 9 OF " + std::string(CONFIG_FILE) +
                               " CANNOT BE APPLIED: " + std::string(GPSFMT.trimmed()));
+}
+
+void READ_SETTINGS() {
+  SettingsReading reading = read_settings_file(SETTINGS_FILE);
+  auto where = [](int line) { return line > 0 ? " AT LINE " + std::to_string(line) : std::string(); };
+  for (const auto& warning : reading.warnings)
+    write_line(MAIN_WINDOW, " WARNING:  " + std::string(SETTINGS_FILE) + where(warning.line) + ": " + warning.text);
+  if (reading.error)
+    stop_program(" ERROR IN " + std::string(SETTINGS_FILE) + where(reading.error->line) + ": " + reading.error->text);
+  SETTINGS = reading.values;
 }

@@ -27,3 +27,9 @@ void READ_CONFIGURATION();
 // operator would only see "INVALID GPS POSITION". Nothing to check in test or
 // replay mode, where no receiver is read.
 void CHECK_GPS_LAYOUT();
+
+// Reads the optional bronvelt.conf in the working directory into SETTINGS:
+// no file leaves the defaults; an unknown section or key is one warning line
+// naming the file and the line; a value that cannot be used stops the program
+// with a message naming the file, the line and what is expected.
+void READ_SETTINGS();

@@ -27,6 +27,7 @@
 #include "core/devicelog.h"
 #include "core/freeform.h"
 #include "core/numfmt.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "geo/greatcircle.h"
@@ -133,6 +134,7 @@ void MAIN_STARTUP() {
 
   READ_CONFIGURATION();
   CHECK_GPS_LAYOUT();
+  READ_SETTINGS();  // before any file is written: a bad value stops the run here
   TOWDIST = TOWDIST / METRES_PER_NAUTICAL_MILE;
 
   if (!open_device_log()) write_line(MAIN_WINDOW, " WARNING:  UNABLE TO OPEN GPS.ERR");
@@ -142,8 +144,8 @@ void MAIN_STARTUP() {
   // A test run takes precedence over a replay, but opens no port and no
   // output file when replay is set too.
   if (!REPLAY) {
-    OPEN_COMPORT(true, main_locals().BEARPORT, 9600);
-    if (!main_locals().TESTMODE) OPEN_COMPORT(true, main_locals().GPSPORT, 4800);
+    OPEN_COMPORT(true, main_locals().BEARPORT, SETTINGS.bearing_baud);
+    if (!main_locals().TESTMODE) OPEN_COMPORT(true, main_locals().GPSPORT, SETTINGS.gps_baud);
   }
   SETBKCOLOR(WHITE);
   SETTEXTCOLOR(BLACK);

@@ -173,6 +173,14 @@ const struct {
     {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 };
 
+}  // namespace
+
+bool serial_speed_supported(int32_t baud) {
+  return std::any_of(std::begin(speeds), std::end(speeds), [&](const auto& e) { return e.baud == baud; });
+}
+
+namespace {
+
 // Raw mode (no echo, no translation of CR or LF, bytes as they come) with the
 // given line settings. Returns 0 or an errno value.
 int apply_settings(int fd, const LineSettings& s) {

@@ -33,5 +33,8 @@ int32_t SPORT_READ_DATA(int32_t port, char* buffer, std::size_t length, int32_t&
 // Code 3: discard what was received and not yet delivered.
 int32_t SPORT_PURGE(int32_t port, int32_t function);
 
+// True when the serial ports can be set to this line speed (baud).
+bool serial_speed_supported(int32_t baud);
+
 // The device path of port n in the current working directory.
 std::string serial_device_path(int32_t port);

@@ -16,6 +16,38 @@ grep -qF " ERROR IN BRONVELT2.INP AT LINE 3: THE FIX INTERVAL (SECONDS) MUST BE 
   fail "no message naming the file and the line: $(cat out.txt)"
 ls VELT* BAK_* LOG_* 2>/dev/null && fail "output files were created"
 
+# A bad value in bronvelt.conf stops the run before any file is written; an
+# unknown key only warns. Each case: the file's text, then the message wanted.
+write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 1 "T, 10.0" F
+conf_cases=(
+  $'[zone]\nradius_m = -1\n'
+  ' ERROR IN bronvelt.conf AT LINE 2: [zone] radius_m MUST BE A DISTANCE IN METRES FROM 0 (NO ZONE) TO 100000, NOT "-1"'
+  $'[ports]\ngps_baud = 4801\n'
+  ' ERROR IN bronvelt.conf AT LINE 2: [ports] gps_baud MUST BE A LINE SPEED THE SERIAL PORTS OFFER (4800, 9600, 38400, ...), NOT "4801"'
+  $'# bridge\n[bridge]\nudp = bridge\n'
+  ' ERROR IN bronvelt.conf AT LINE 3: [bridge] udp MUST BE HOST:PORT (A PORT FROM 1 TO 65535), OR NOTHING FOR NO FEED, NOT "bridge"'
+  $'[zone]\nradius_m 500\n'
+  ' ERROR IN bronvelt.conf AT LINE 2: EXPECTED [SECTION] OR key = value'
+)
+for ((i = 0; i < ${#conf_cases[@]}; i += 2)); do
+  rm -f VELT* BAK_* LOG_* GPS.ERR
+  printf '%s' "${conf_cases[i]}" >bronvelt.conf
+  status=0
+  timeout 20 "$BRONVELT" >out.txt 2>&1 </dev/null || status=$?
+  [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "bronvelt.conf case $((i / 2 + 1)): status $status"
+  grep -qF -- "${conf_cases[i + 1]}" out.txt || fail "bronvelt.conf case $((i / 2 + 1)): message missing: $(cat out.txt)"
+  ls VELT* BAK_* LOG_* GPS.ERR 2>/dev/null && fail "bronvelt.conf case $((i / 2 + 1)): files were created"
+done
+make_device 1
+printf '[zone]\nradius_m = 300\nradus_m = 400\n' >bronvelt.conf
+start_program '@2026-03-15 09:04:50' program.out
+track_started() { compgen -G 'VELT*' >/dev/null && [ -s "$(compgen -G 'VELT*' | head -1)" ]; }
+wait_for 15 track_started || fail "a run with an unknown key in bronvelt.conf did not start"
+stop_program
+grep -qF " WARNING:  bronvelt.conf AT LINE 3: UNKNOWN KEY radus_m IN SECTION [zone], IGNORED" program.out ||
+  fail "no warning for the unknown key: $(cat program.out)"
+rm -f bronvelt.conf VELT* BAK_* LOG_*
+
 # A receiver without a fix: ten "INVALID GPS POSITION" lines, then the stop.
 make_device 1
 make_device 2
@@ -38,4 +70,4 @@ grep -q 'GPGGA,120000,,,' GPS.ERR || fail "the receiver's lines were not copied 
 for f in VELT* BAK_* LOG_*; do
   [ -s "$f" ] && fail "$f holds records although no fix came"
 done
-echo "startup: 2 passed, 0 failed"
+echo "startup: 4 passed, 0 failed"

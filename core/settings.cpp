@@ -1,0 +1,210 @@
+// bronvelt.conf is parsed by libinih (Debian's libinih); this file knows the
+// keys, their ranges and the words of the messages.
+#include "core/settings.h"
+
+#include <ini.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "platform/serial.h"
+
+Settings SETTINGS;
+
+namespace {
+
+// A check of one value: true when it can be used, the value stored.
+using ValueReader = std::function<bool(Settings&, std::string_view)>;
+
+bool parse_number(std::string_view text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+ValueReader number_in(double Settings::*field, double low, double high, bool low_open = false) {
+  return [=](Settings& s, std::string_view text) {
+    double v = 0;
+    if (!parse_number(text, v) || v > high || v < low || (low_open && v == low)) return false;
+    s.*field = v;
+    return true;
+  };
+}
+
+ValueReader baud(int32_t Settings::*field) {
+  return [=](Settings& s, std::string_view text) {
+    int32_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || !serial_speed_supported(v)) return false;
+    s.*field = v;
+    return true;
+  };
+}
+
+// HOST:PORT, the host a name or an IPv4 address (a broadcast or multicast
+// address is allowed), the port 1-65535; empty turns the feed off.
+bool read_udp_target(Settings& s, std::string_view text) {
+  if (text.empty()) {
+    s.bridge_udp.clear();
+    return true;
+  }
+  auto colon = text.rfind(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  std::string_view host = text.substr(0, colon), port = text.substr(colon + 1);
+  for (char c : host)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) return false;
+  int p = 0;
+  auto [ptr, ec] = std::from_chars(port.data(), port.data() + port.size(), p);
+  if (ec != std::errc() || ptr != port.data() + port.size() || p < 1 || p > 65535) return false;
+  s.bridge_udp = std::string(text);
+  return true;
+}
+
+bool read_talker(Settings& s, std::string_view text) {
+  if (text.size() != 2 || !std::isupper(static_cast<unsigned char>(text[0])) ||
+      !std::isupper(static_cast<unsigned char>(text[1])))
+    return false;
+  s.bridge_talker = std::string(text);
+  return true;
+}
+
+struct KeyRule {
+  SettingsKey key;
+  ValueReader read;
+};
+
+const std::vector<KeyRule>& rules() {
+  static const std::vector<KeyRule> table = {
+      {{"zone", "radius_m", "A DISTANCE IN METRES FROM 0 (NO ZONE) TO 100000"},
+       number_in(&Settings::zone_radius_m, 0, 100000)},
+      {{"zone", "centre_astern_m", "A DISTANCE IN METRES FROM 0 TO 20000"},
+       number_in(&Settings::zone_centre_astern_m, 0, 20000)},
+      {{"bridge", "udp", "HOST:PORT (A PORT FROM 1 TO 65535), OR NOTHING FOR NO FEED"}, read_udp_target},
+      {{"bridge", "talker", "TWO CAPITAL LETTERS"}, read_talker},
+      {{"health", "gps_age_amber_s", "A NUMBER OF SECONDS ABOVE 0, AT MOST 86400"},
+       number_in(&Settings::gps_age_amber_s, 0, 86400, true)},
+      {{"health", "gps_age_red_s", "A NUMBER OF SECONDS ABOVE 0, AT MOST 86400"},
+       number_in(&Settings::gps_age_red_s, 0, 86400, true)},
+      {{"health", "bearing_quiet_amber_min", "A NUMBER OF MINUTES ABOVE 0, AT MOST 1440"},
+       number_in(&Settings::bearing_quiet_amber_min, 0, 1440, true)},
+      {{"health", "clock_amber_s", "A NUMBER OF SECONDS ABOVE 0, AT MOST 86400"},
+       number_in(&Settings::clock_amber_s, 0, 86400, true)},
+      {{"health", "clock_red_s", "A NUMBER OF SECONDS ABOVE 0, AT MOST 86400"},
+       number_in(&Settings::clock_red_s, 0, 86400, true)},
+      {{"ports", "gps_baud", "A LINE SPEED THE SERIAL PORTS OFFER (4800, 9600, 38400, ...)"},
+       baud(&Settings::gps_baud)},
+      {{"ports", "bearing_baud", "A LINE SPEED THE SERIAL PORTS OFFER (4800, 9600, 38400, ...)"},
+       baud(&Settings::bearing_baud)},
+      {{"fix", "capture_nm", "A DISTANCE IN NAUTICAL MILES ABOVE 0, AT MOST 50"},
+       number_in(&Settings::fix_capture_nm, 0, 50, true)},
+      {{"fix", "sigma_deg", "A NUMBER OF DEGREES ABOVE 0, AT MOST 45"},
+       number_in(&Settings::fix_sigma_deg, 0, 45, true)},
+  };
+  return table;
+}
+
+// The text fed to libinih a line at a time, counting lines so that every
+// value handed back can be named by its line.
+struct TextStream {
+  std::string_view rest;
+  int current_line = 0;  // line of the chunk handed out last
+  int lines_done = 0;
+};
+
+char* next_chunk(char* out, int size, void* stream) {
+  auto& s = *static_cast<TextStream*>(stream);
+  if (s.rest.empty() || size < 2) return nullptr;
+  std::size_t n = std::min<std::size_t>(s.rest.size(), static_cast<std::size_t>(size - 1));
+  auto newline = s.rest.substr(0, n).find('\n');
+  if (newline != std::string_view::npos) n = newline + 1;
+  std::memcpy(out, s.rest.data(), n);
+  out[n] = '\0';
+  s.current_line = s.lines_done + 1;
+  if (out[n - 1] == '\n') ++s.lines_done;
+  s.rest.remove_prefix(n);
+  return out;
+}
+
+struct Reading {
+  TextStream stream;
+  SettingsReading result;
+  std::set<std::string> unknown_sections;
+};
+
+int take_value(void* user, const char* section, const char* name, const char* value) {
+  auto& r = *static_cast<Reading*>(user);
+  if (r.result.error) return 1;  // the first bad value is the one reported
+  int line = r.stream.current_line;
+  bool section_known = false;
+  for (const auto& rule : rules()) {
+    if (std::strcmp(rule.key.section, section) != 0) continue;
+    section_known = true;
+    if (std::strcmp(rule.key.key, name) != 0) continue;
+    if (!rule.read(r.result.values, value))
+      r.result.error = SettingsProblem{line, "[" + std::string(section) + "] " + name + " MUST BE " +
+                                                 rule.key.expected + ", NOT \"" + value + "\""};
+    return 1;
+  }
+  if (!section_known) {
+    if (r.unknown_sections.insert(section).second)
+      r.result.warnings.push_back({line, "UNKNOWN SECTION [" + std::string(section) + "], IGNORED"});
+  } else {
+    r.result.warnings.push_back(
+        {line, "UNKNOWN KEY " + std::string(name) + " IN SECTION [" + section + "], IGNORED"});
+  }
+  return 1;
+}
+
+// Thresholds that only work in order.
+void check_pairs(SettingsReading& r) {
+  const Settings& s = r.values;
+  if (!r.error && s.gps_age_red_s <= s.gps_age_amber_s)
+    r.error = SettingsProblem{0, "[health] gps_age_red_s MUST BE ABOVE gps_age_amber_s"};
+  if (!r.error && s.clock_red_s <= s.clock_amber_s)
+    r.error = SettingsProblem{0, "[health] clock_red_s MUST BE ABOVE clock_amber_s"};
+}
+
+}  // namespace
+
+SettingsReading read_settings_text(std::string_view text) {
+  Reading r;
+  r.stream.rest = text;
+  int first_bad_line = ini_parse_stream(next_chunk, &r.stream, take_value, &r);
+  if (!r.result.error && first_bad_line > 0)
+    r.result.error = SettingsProblem{first_bad_line, "EXPECTED [SECTION] OR key = value"};
+  if (!r.result.error && text.find('\0') != std::string_view::npos)
+    r.result.error = SettingsProblem{0, "THE FILE HOLDS A NUL CHARACTER: IT IS NOT A TEXT FILE"};
+  check_pairs(r.result);
+  return r.result;
+}
+
+SettingsReading read_settings_file(const std::string& path) {
+  SettingsReading result;
+  std::error_code absent;
+  if (!std::filesystem::exists(path, absent) && !absent) return result;  // no file: the defaults
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in.is_open() && !std::filesystem::is_directory(path)) text << in.rdbuf();
+  if (!in.is_open() || std::filesystem::is_directory(path) || in.bad()) {
+    result.error = SettingsProblem{0, "CANNOT BE READ"};
+    return result;
+  }
+  return read_settings_text(text.str());
+}
+
+const std::vector<SettingsKey>& settings_keys() {
+  static const std::vector<SettingsKey> keys = [] {
+    std::vector<SettingsKey> out;
+    for (const auto& rule : rules()) out.push_back(rule.key);
+    return out;
+  }();
+  return keys;
+}

@@ -1,0 +1,297 @@
+// The whale fix on simulated encounters: accuracy against the Cramer-Rao
+// bound of each geometry, the verdict on straight tracks and through turns,
+// the error ellipse's coverage, and the cases where there is no fix.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "tests/locate/encounter.h"
+#include "locate/whalefix.h"
+
+namespace {
+
+using encounter::Encounter;
+using encounter::Geometry;
+using encounter::Point;
+
+// A random encounter: a whale at range_lo to range_hi nautical miles, 30 to
+// 150 degrees either side of the track at mid-encounter, the ship at 9 to 11
+// knots on any course, and a turn of turn_lo to turn_hi degrees either way
+// between the third and seventh minute (none when both are 0). The operator
+// clicks within 0.1 nm of the crossing.
+Encounter random_encounter(std::mt19937& random, double range_lo, double range_hi, int turn_lo, int turn_hi) {
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  Geometry g;
+  g.lat = -60 + 120 * uniform(random);
+  g.lon = -170 + 340 * uniform(random);
+  g.course = 360 * uniform(random);
+  g.knots = 9 + 2 * uniform(random);
+  g.whale_range = range_lo + (range_hi - range_lo) * uniform(random);
+  g.whale_rel = (30 + 120 * uniform(random)) * (uniform(random) < 0.5 ? -1 : 1);
+  if (turn_hi > 0) {
+    g.turn = std::round(turn_lo + (turn_hi - turn_lo) * uniform(random)) * (uniform(random) < 0.5 ? -1 : 1);
+    g.turn_start = std::round(180 + 240 * uniform(random) - std::fabs(g.turn) / 2);
+  }
+  Encounter e = encounter::make(g, random);
+  const Point click = encounter::travel(e.whale, 360 * uniform(random), 0.1 * std::sqrt(uniform(random)));
+  e.request.lat = click.lat;
+  e.request.lon = click.lon;
+  return e;
+}
+
+struct Tally {
+  int count = 0, no_fix = 0, resolved_true = 0, ambiguous = 0, inside_ellipse = 0;
+  double error2 = 0, bound2 = 0;
+  double ratio() const { return std::sqrt(error2 / bound2); }
+};
+
+// Fits one encounter and adds it to the tally. The true side: the fix lies
+// nearer the whale than half way to its mirror image across the track.
+void fit_and_count(const Encounter& e, Tally& t) {
+  WhaleFix fix;
+  FIX_WHALE(e.request, fix);
+  ++t.count;
+  if (fix.verdict == FixVerdict::NO_FIX) {
+    ++t.no_fix;
+    return;
+  }
+  const Point got{fix.lat, fix.lon};
+  const double error = encounter::distance(e.whale, got);
+  const Point image = encounter::mirror_across(e.track, e.geometry.whale_time, e.whale);
+  const bool true_side = error < encounter::distance(e.whale, image) / 2;
+  if (fix.verdict == FixVerdict::RESOLVED && true_side) ++t.resolved_true;
+  if (fix.verdict == FixVerdict::AMBIGUOUS) ++t.ambiguous;
+  t.error2 += error * error;
+  t.bound2 += encounter::cramer_rao_trace(e);
+  // Inside the 95 % ellipse: the error in the ellipse's axes.
+  double bearing, nm;
+  encounter::inverse(got, e.whale, bearing, nm);
+  const double along = nm * std::cos((bearing - fix.orient) * M_PI / 180);
+  const double across = nm * std::sin((bearing - fix.orient) * M_PI / 180);
+  if (std::pow(along / fix.major, 2) + std::pow(across / fix.minor, 2) <= 1) ++t.inside_ellipse;
+}
+
+struct Band {
+  const char* name;
+  double range_lo, range_hi;
+  int turn_lo, turn_hi;
+  int count;
+  unsigned seed;
+};
+
+// 2000 encounters in four bands; each band meets the bar on its own. Far
+// whales give heavy tails (a bearings-only range is skewed), so a band needs
+// some hundreds of encounters before its RMS error settles.
+const Band BANDS[] = {
+    {"straight, whale 0.5-1.5 nm", 0.5, 1.5, 0, 0, 500, 11},
+    {"straight, whale 1.5-4 nm", 1.5, 4.0, 0, 0, 500, 12},
+    {"turn 30-90 deg, whale 0.5-1.5 nm", 0.5, 1.5, 30, 90, 500, 13},
+    {"turn 30-90 deg, whale 1.5-4 nm", 1.5, 4.0, 30, 90, 500, 14},
+};
+
+TEST(WhaleFixEncounters, WithinTheBoundAndOnTheRightSide) {
+  Tally total;
+  for (const Band& band : BANDS) {
+    std::mt19937 random(band.seed);
+    Tally t;
+    for (int k = 0; k < band.count; ++k) fit_and_count(random_encounter(random, band.range_lo, band.range_hi, band.turn_lo, band.turn_hi), t);
+    const bool turning = band.turn_hi > 0;
+    const double verdict_rate = static_cast<double>(turning ? t.resolved_true : t.ambiguous) / t.count;
+    std::printf("%-34s %d encounters: RMS error %.4f nm, bound %.4f nm, ratio %.3f; %s %.1f %%; in 95 %% ellipse %.1f %%; no fix %d\n",
+                band.name, t.count, std::sqrt(t.error2 / (t.count - t.no_fix)), std::sqrt(t.bound2 / (t.count - t.no_fix)),
+                t.ratio(), turning ? "RESOLVED on the true side" : "AMBIGUOUS", 100 * verdict_rate,
+                100.0 * t.inside_ellipse / (t.count - t.no_fix), t.no_fix);
+    EXPECT_EQ(t.no_fix, 0) << band.name;
+    EXPECT_LE(t.ratio(), 1.15) << band.name;
+    EXPECT_GE(verdict_rate, 0.95) << band.name;
+    total.count += t.count;
+    total.no_fix += t.no_fix;
+    total.error2 += t.error2;
+    total.bound2 += t.bound2;
+    total.inside_ellipse += t.inside_ellipse;
+  }
+  const double coverage = static_cast<double>(total.inside_ellipse) / (total.count - total.no_fix);
+  std::printf("all %d encounters: ratio to the bound %.3f; in 95 %% ellipse %.1f %%\n", total.count, total.ratio(), 100 * coverage);
+  // The ellipse claims 95 %: over 2000 draws the share lies within 3
+  // standard deviations (1.5 %) of it.
+  EXPECT_GE(coverage, 0.935);
+  EXPECT_LE(coverage, 0.965);
+}
+
+// One encounter to build the edge cases on: a 45 degree turn to starboard in
+// the fifth minute, a whale 1 nm off to port at mid-encounter.
+Encounter turning_encounter(unsigned seed) {
+  std::mt19937 random(seed);
+  Geometry g;
+  g.course = 20;
+  g.turn = 45;
+  g.turn_start = 270;
+  g.whale_rel = -70;
+  Encounter e = encounter::make(g, random);
+  e.request.lat = e.whale.lat;
+  e.request.lon = e.whale.lon;
+  return e;
+}
+
+TEST(WhaleFix, TurningEncounterIsResolvedInsideItsEllipse) {
+  const Encounter e = turning_encounter(1);
+  WhaleFix fix;
+  FIX_WHALE(e.request, fix);
+  ASSERT_EQ(fix.verdict, FixVerdict::RESOLVED) << fix.reason;
+  EXPECT_EQ(fix.n, 20);
+  for (size_t i = 0; i < e.true_line.size(); ++i) EXPECT_EQ(fix.line[i], e.true_line[i]) << "bearing " << i;
+  EXPECT_LT(encounter::distance(e.whale, {fix.lat, fix.lon}), fix.major);
+  EXPECT_GT(fix.rms, 0.5);
+  EXPECT_LT(fix.rms, 4.0);
+  EXPECT_GT(fix.mirror_chisq - fix.chisq, FIX_SIDE_THRESHOLD);
+  EXPECT_STREQ(FIX_VERDICT_NAME(fix.verdict), "RESOLVED");
+}
+
+TEST(WhaleFix, StraightTrackLeavesTheSideOpenAndFindsTheMirror) {
+  std::mt19937 random(2);
+  Geometry g;
+  g.course = 200;
+  g.whale_rel = 60;
+  g.whale_range = 2;
+  Encounter e = encounter::make(g, random);
+  e.request.lat = e.whale.lat;
+  e.request.lon = e.whale.lon;
+  WhaleFix fix;
+  FIX_WHALE(e.request, fix);
+  ASSERT_EQ(fix.verdict, FixVerdict::AMBIGUOUS) << fix.reason;
+  ASSERT_TRUE(fix.mirror);
+  const Point image = encounter::mirror_across(e.track, g.whale_time, e.whale);
+  const double tolerance = 3 * fix.major;
+  EXPECT_LT(encounter::distance(image, {fix.mirror_lat, fix.mirror_lon}), tolerance)
+      << "mirror " << fix.mirror_lat << "," << fix.mirror_lon << " want " << image.lat << "," << image.lon;
+  EXPECT_NEAR(fix.mirror_rms, fix.rms, 0.01);
+}
+
+TEST(WhaleFix, ClickOnTheMirrorCrossingSaysOtherSide) {
+  // A 30 degree turn with the whale 0.6 nm abeam of the hydrophones as they
+  // turn: the mirror lines of the two legs meet 0.6 nm apart, both near the
+  // point half way between the whale's images across the two legs.
+  std::mt19937 random(3);
+  Geometry g;
+  g.course = 0;
+  g.turn = 30;
+  g.turn_start = 300;
+  g.whale_time = 300;
+  g.whale_range = 0.6;
+  g.whale_rel = 90;
+  Encounter e = encounter::make(g, random);
+  const Point turn_point = e.track.at[300];
+  const Point click = encounter::travel(turn_point, g.course - 60, 0.6 * std::cos(M_PI / 6));
+  e.request.lat = click.lat;
+  e.request.lon = click.lon;
+  WhaleFix fix;
+  FIX_WHALE(e.request, fix);
+  ASSERT_EQ(fix.verdict, FixVerdict::OTHER_SIDE) << fix.reason << " n " << fix.n;
+  ASSERT_TRUE(fix.mirror);
+  EXPECT_LT(encounter::distance(e.whale, {fix.mirror_lat, fix.mirror_lon}), 0.05);
+  EXPECT_GT(fix.rms, 5.0);  // the clicked lines do not meet
+}
+
+TEST(WhaleFix, NoFixAndItsReason) {
+  const Encounter base = turning_encounter(4);
+  struct Case {
+    const char* name;
+    FixRequest request;
+    const char* reason;
+  };
+  std::vector<Case> cases;
+  {
+    FixRequest r = base.request;
+    r.bearings.resize(2);
+    cases.push_back({"two bearings", r, "fewer than 3 bearings"});
+  }
+  {
+    FixRequest r = base.request;
+    const Point far = encounter::travel(base.whale, 0, 8);
+    r.lat = far.lat;
+    r.lon = far.lon;
+    cases.push_back({"a point no line passes", r, "fewer than 3 bearings"});
+  }
+  {
+    // Three origins along a meridian, every bearing due east (relative 90
+    // to a northward track): parallel lines.
+    FixRequest r;
+    for (int k = 0; k < 3; ++k) r.bearings.push_back({10.0 + k / 120.0, 20.0, 270.0, 90.0, 0});
+    const Point click = encounter::travel({10.0 + 1 / 120.0, 20.0}, 90, 1.0);
+    r.lat = click.lat;
+    r.lon = click.lon;
+    cases.push_back({"parallel lines", r, "parallel"});
+  }
+  {
+    // Lines pointing away from a point 2 nm west of a northward track: their
+    // backward extensions meet there, behind every origin.
+    FixRequest r;
+    const Point behind = encounter::travel({10.0, 20.0}, 270, 2.0);
+    for (int k = 0; k < 3; ++k) {
+      const Point o = encounter::travel({10.0, 20.0}, 0, 0.2 * (k - 1));
+      double to_behind, nm;
+      encounter::inverse(o, behind, to_behind, nm);
+      const double away = std::fmod(to_behind + 180, 360);
+      r.bearings.push_back({o.lat, o.lon, 360 - away, away, 0});
+    }
+    const Point click = encounter::travel({10.0, 20.0}, 90, 0.3);
+    r.lat = click.lat;
+    r.lon = click.lon;
+    cases.push_back({"lines crossing behind their origins", r, "ahead of their origins"});
+  }
+  {
+    FixRequest r = base.request;
+    r.sigma = 0;
+    cases.push_back({"no bearing error", r, "must be positive"});
+  }
+  for (const Case& c : cases) {
+    WhaleFix fix;
+    FIX_WHALE(c.request, fix);
+    EXPECT_EQ(fix.verdict, FixVerdict::NO_FIX) << c.name;
+    EXPECT_NE(fix.reason.find(c.reason), std::string::npos) << c.name << ": " << fix.reason;
+    EXPECT_STREQ(FIX_VERDICT_NAME(fix.verdict), "NO_FIX");
+  }
+}
+
+TEST(WhaleFix, GivenSideIsKept) {
+  // The first bearing's side given as the wrong one, with a capture wide
+  // enough to take it: the fit keeps it while re-choosing the others.
+  Encounter e = turning_encounter(5);
+  e.request.capture = 20;
+  const int wrong = 3 - e.true_line[0];
+  e.request.bearings[0].side = wrong;
+  WhaleFix fix;
+  FIX_WHALE(e.request, fix);
+  ASSERT_NE(fix.verdict, FixVerdict::NO_FIX) << fix.reason;
+  EXPECT_EQ(fix.line[0], wrong);
+  for (size_t i = 1; i < e.true_line.size(); ++i) EXPECT_EQ(fix.line[i], e.true_line[i]) << "bearing " << i;
+}
+
+TEST(WhaleFix, SameFixAcrossTheDateLine) {
+  // Longitude shifted so the encounter straddles 180 degrees: the sphere is
+  // the same, so the fix must be the same, shifted.
+  const Encounter e = turning_encounter(6);
+  const double shift = 180.0 - e.origins[10].lon;  // the middle origin on 180
+  auto shifted = [&](double lon) { return std::remainder(lon + shift, 360.0); };
+  FixRequest r = e.request;
+  bool east = false, west = false;
+  for (FixBearing& b : r.bearings) {
+    b.lon = shifted(b.lon);
+    (b.lon > 0 ? east : west) = true;
+  }
+  ASSERT_TRUE(east && west) << "the encounter must straddle 180 degrees";
+  r.lon = shifted(r.lon);
+  WhaleFix here, there;
+  FIX_WHALE(e.request, here);
+  FIX_WHALE(r, there);
+  ASSERT_EQ(there.verdict, here.verdict) << there.reason;
+  EXPECT_NEAR(there.lat, here.lat, 1e-9);
+  EXPECT_NEAR(std::remainder(there.lon - shifted(here.lon), 360.0), 0.0, 1e-9);
+  EXPECT_NEAR(there.major, here.major, 1e-6);
+  EXPECT_NEAR(there.orient, here.orient, 1e-4);
+}
+
+}  // namespace

@@ -794,6 +794,18 @@ void stop_test_gui() {
   test_gui_thread.join();
 }
 
+// A program that leaves main with the GUI thread still running: the exit
+// handlers have already destroyed the statics made since the layer started
+// (fonts, input devices), and Qt's teardown on the GUI thread would use them.
+// The process ends here, with main's status, before anything else is torn
+// down under the GUI.
+void end_at_exit(int status, void*) {
+  if (!test_gui_thread.joinable()) return;
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 }  // namespace
 
 // ---- The operations of window.h that belong to the screen side
@@ -917,7 +929,7 @@ void start_test_window_layer(int width, int height) {
     gui.invoker = nullptr;
   });
   ready.get_future().wait();
-  std::atexit(stop_test_gui);
+  on_exit(end_at_exit, nullptr);
 }
 
 void stop_test_window_layer() {

@@ -50,7 +50,9 @@ void start_test_window_layer(int width = 800, int height = 600);
 // Ends the GUI thread. GoogleTest programs get this at the end of the run
 // (see the end of this header); other programs (benchmarks) call it before
 // main returns, so that the GUI is gone before the process's exit handlers
-// tear down what it uses. The layer cannot be started again afterwards.
+// tear down what it uses. The layer cannot be started again afterwards. A
+// program that returns from main without it ends at once with main's status
+// (no further exit handlers run).
 void stop_test_window_layer();
 
 // Closes every child window, drops typed and written lines and mouse

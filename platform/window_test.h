@@ -96,6 +96,10 @@ std::string window_title(int unit);
 std::vector<std::string> window_lines(int unit);
 std::vector<std::string> window_shown_lines(int unit);
 
+// How many lines the window's text pane shows whole (cut neither at its top
+// nor at its bottom edge), scrolled as it is now.
+int window_whole_lines_shown(int unit);
+
 // Whether the window's input line has the keyboard focus (window 0: the
 // message area's input line).
 bool window_has_focus(int unit);

@@ -3,6 +3,7 @@
 // area of 1152 x 645 pixels (a maximised window on a laptop screen).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
 #include "core/state.h"
 #include "geo/greatcircle.h"
 #include "platform/window.h"
@@ -110,4 +111,4 @@ BENCHMARK(BM_GreatCircleForBearingLines)->Unit(benchmark::kMillisecond)->Repetit
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BRONVELT_BENCHMARK_MAIN()

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "core/state.h"
 #include "platform/textio.h"
 #include "platform/window_test.h"
@@ -120,15 +121,4 @@ BENCHMARK(BM_Replay)->ArgName("lines")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::
 
 }  // namespace
 
-// The window layer's GUI thread may still be painting the message area when
-// the benchmarks are done; its teardown at exit races Qt's own statics, so the
-// process ends here once the results are out, without the exit handlers.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::cout.flush();
-  std::fflush(nullptr);
-  std::_Exit(0);
-}
+BRONVELT_BENCHMARK_MAIN()

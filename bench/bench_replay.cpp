@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -121,7 +122,8 @@ BENCHMARK(BM_Replay)->ArgName("lines")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::
 // N bearings without a position in a row (taken before the first fix, or
 // while the receiver was away), then the next position. Each needs the course
 // to that position; the time must grow with N, not with N squared. Progress
-// lines are discarded.
+// lines are discarded. N stays within the bearing table (MAXBEAR), whose
+// dropping of the oldest lines beyond it is a cost of its own.
 void BM_ReplayBearingsAwaitingAPosition(benchmark::State& state) {
   const long n = state.range(0);
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_replay_" + std::to_string(getpid()));
@@ -153,15 +155,17 @@ void BM_ReplayBearingsAwaitingAPosition(benchmark::State& state) {
     benchmark::DoNotOptimize(NBEAR);
   }
   remove_text_backend();
-  if (NBEAR != n) state.SkipWithError(("replayed " + std::to_string(NBEAR) + " bearings").c_str());
+  // The bearing table keeps the newest MAXBEAR.
+  if (NBEAR != std::min(n, MAXBEAR)) state.SkipWithError(("replayed " + std::to_string(NBEAR) + " bearings").c_str());
   state.SetComplexityN(n);
   std::filesystem::current_path(home);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ReplayBearingsAwaitingAPosition)
     ->ArgName("bearings")
-    ->RangeMultiplier(2)
-    ->Range(2000, 16000)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -43,10 +43,11 @@ double bearing_age(long i) {
   return age;
 }
 
-// One bearing line of pair IBEAR: from its origin along BEARING, which is the
-// table entry itself, so GREATCIRCLE's one-step normalisation of the bearing
-// is written back into the table.
-void bearing_line(int32_t IBEAR, double& BEARING) {
+// One bearing line of pair IBEAR: from its origin along BEARING. BEARING is a
+// copy of the table entry: GREATCIRCLE writes its one-step normalisation
+// back into its argument, and a wide device bearing (1234.5) written back
+// into the table would turn the pair a step further at every repaint.
+void bearing_line(int32_t IBEAR, double BEARING) {
   double lat2 = XLATXX[IBEAR], long2 = XLONGXX[IBEAR];
   MOVETO_W(XLONGXX[IBEAR], XLATXX[IBEAR]);
   DIST = BEARING_LINE_NM;

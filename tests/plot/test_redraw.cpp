@@ -216,17 +216,19 @@ TEST_F(PlotTest, BearingLinesAgeToYellowAndThenVanish) {
   }
 }
 
-TEST_F(PlotTest, DrawLinesNormalisesTheStoredBearingsInPlace) {
-  // A pair whose stored candidates lie outside 0..360: the lines run along
-  // 10 and 330, and the table keeps the normalised values.
+TEST_F(PlotTest, DrawLinesDrawsOutOfRangeBearingsWithoutChangingThem) {
+  // A pair whose stored candidates lie outside 0..360 runs along 10 and 330;
+  // the table keeps what was stored.
   IHR = 10;
   one_pair(600.0);
   XBEAR1[1] = 370.0;
   XBEAR2[1] = -30.0;
   REDRAW();
-  EXPECT_EQ(XBEAR1[1], 10.0);
-  EXPECT_EQ(XBEAR2[1], 330.0);
-  expect_pair(RED, "normalised pair");
+  EXPECT_EQ(XBEAR1[1], 370.0);
+  EXPECT_EQ(XBEAR2[1], -30.0);
+  XBEAR1[1] = 10.0;  // where the lines must run
+  XBEAR2[1] = 330.0;
+  expect_pair(RED, "pair beyond 0..360");
 }
 
 TEST_F(PlotTest, BearingLinesAreTenMilesAtEveryZoom) {

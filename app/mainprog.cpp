@@ -186,6 +186,11 @@ void MAIN_STARTUP() {
     RECORD_EVENT(LOG_ONLY, 'B', OUTLINE);
   }
 
+  // The position just taken is the latest one: fixes stored before the
+  // loop's first poll carry the start-up time (0 after the first fix), not a
+  // time before the run that would spoil the course and speed over them.
+  ITNOW = ITSTART;
+
   REDRAW();
   POLLINT = GPS_POLL_SECONDS;
 }

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "platform/window_test.h"
@@ -94,11 +95,4 @@ BENCHMARK(BM_ProgressLineBurst)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  stop_test_window_layer();
-  return 0;
-}
+BRONVELT_BENCHMARK_MAIN()

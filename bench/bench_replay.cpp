@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/textio.h"
@@ -118,17 +120,56 @@ void BM_Replay(benchmark::State& state) {
 }
 BENCHMARK(BM_Replay)->ArgName("lines")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// N bearings without a position in a row (taken before the first fix, or
+// while the receiver was away), then the next position. Each needs the course
+// to that position; the time must grow with N, not with N squared. Progress
+// lines are discarded. N stays within the bearing table (MAXBEAR), whose
+// dropping of the oldest lines beyond it is a cost of its own.
+void BM_ReplayBearingsAwaitingAPosition(benchmark::State& state) {
+  const long n = state.range(0);
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_replay_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  const std::string name = "VELT0000.102";
+  {
+    std::ofstream out(name);
+    long t = 6 * 3600, seq = 0;
+    out << record(++seq, 'B', t, 32.7, -117.25, "BRONVELT2:  THIS IS THE FIRST POSITION") << '\n';
+    out << record(++seq, '*', t += 181, 32.71, -117.24, "                 45.  9.9") << '\n';
+    for (long i = 0; i < n; ++i)
+      out << record(++seq, 'D', t + 1 + i % 100, 0.0, 0.0, fixed_field(static_cast<double>(i % 180), 5, 1)) << '\n';
+    out << record(++seq, '*', t += 181, 32.72, -117.23, "                 45.  9.9") << '\n';
+  }
+  set_up_backend(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    RESET_STATE();
+    clear_written_lines();
+    NFIX = 1;
+    SPEED = 10.0;
+    REPLAY = true;
+    state.ResumeTiming();
+    queue_typed_line(name);
+    queue_typed_line("");
+    REPLAY_START();
+    benchmark::DoNotOptimize(NBEAR);
+  }
+  remove_text_backend();
+  // The bearing table keeps the newest MAXBEAR.
+  if (NBEAR != std::min(n, MAXBEAR)) state.SkipWithError(("replayed " + std::to_string(NBEAR) + " bearings").c_str());
+  state.SetComplexityN(n);
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReplayBearingsAwaitingAPosition)
+    ->ArgName("bearings")
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 }  // namespace
 
-// The window layer's GUI thread may still be painting the message area when
-// the benchmarks are done; its teardown at exit races Qt's own statics, so the
-// process ends here once the results are out, without the exit handlers.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::cout.flush();
-  std::fflush(nullptr);
-  std::_Exit(0);
-}
+BRONVELT_BENCHMARK_MAIN()

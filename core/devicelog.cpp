@@ -18,7 +18,9 @@ bool open_device_log() {
 void device_log_line(std::string_view line) {
   std::lock_guard<std::mutex> lock(mutex);
   if (!log_file) return;  // no log (a unit test, or it could not be created)
-  std::fwrite(line.data(), 1, line.size(), log_file);
+  // An empty text may have no storage at all (a device that sent only a line
+  // end): the C library is never handed its null pointer.
+  if (!line.empty()) std::fwrite(line.data(), 1, line.size(), log_file);
   std::fputc('\n', log_file);
   std::fflush(log_file);
 }

@@ -9,5 +9,7 @@
 
 // Creates or rewrites GPS.ERR. Returns false when it cannot be created.
 bool open_device_log();
+// An empty line (of any origin, a view without storage included) is written as
+// an empty line.
 void device_log_line(std::string_view line);
 void close_device_log();

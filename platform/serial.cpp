@@ -1,7 +1,8 @@
 // Serial ports on POSIX termios. Each open port has a receiving thread that
 // reads the device as bytes come and keeps them, CR and LF included, in the
 // port's buffer; the peek and read operations, called from the system's main
-// thread, take from that buffer under the port's lock.
+// thread, take from that buffer under the port's lock. A carriage return ends
+// a line, and so does a line feed that does not follow one.
 //
 // A device that fails (a read error, a hang-up, its node gone or replaced) is
 // closed and opened again from its path every second with the same line
@@ -106,10 +107,10 @@ void store(Port& p, const char* data, std::size_t n) {
     last = p.bytes.front();
     pop_front(p);
   }
-  if (last == CR) return;
-  auto cr = std::find(p.bytes.begin(), p.bytes.end(), CR);
-  if (cr == p.bytes.end()) return;
-  auto through = std::distance(p.bytes.begin(), cr) + 1;
+  if (line_end(last)) return;
+  auto end = std::find_if(p.bytes.begin(), p.bytes.end(), line_end);
+  if (end == p.bytes.end()) return;
+  auto through = std::distance(p.bytes.begin(), end) + 1;
   for (auto i = 0; i < through; ++i) pop_front(p);
 }
 
@@ -118,42 +119,43 @@ void discard_all(Port& p) {
   p.data_count = 0;
 }
 
+// A line ends at its carriage return, or at a line feed for a receiver that
+// sends LF alone. Line ends before a line has begun are skipped, so the LF of
+// a CR LF pair ends nothing: it only follows the line its CR ended.
+
 // Length of the next line so far (leading CR and LF skipped), and whether its
-// carriage return has come. Stops counting at limit.
+// line end has come. Stops counting at limit.
 std::size_t next_line(const Port& p, std::size_t limit, bool& ended) {
   ended = false;
   std::size_t chars = 0;
   bool begun = false;
   for (char c : p.bytes) {
-    if (c == CR) {
+    if (line_end(c)) {
       if (begun) {
         ended = true;
         break;
       }
       continue;
     }
-    if (c == LF) continue;
     begun = true;
     if (++chars >= limit) break;
   }
   return chars;
 }
 
-// Moves up to length characters of the next line into buffer, dropping CR and
-// LF; consumes the line's carriage return when the line fits.
+// Moves up to length characters of the next line into buffer, without CR and
+// LF; consumes the line's end when the line fits.
 std::size_t take_line(Port& p, char* buffer, std::size_t length) {
   while (!p.bytes.empty() && line_end(p.bytes.front())) pop_front(p);
   std::size_t n = 0;
   while (!p.bytes.empty()) {
     char c = p.bytes.front();
-    if (c == CR) {
+    if (line_end(c)) {
       pop_front(p);
       break;
     }
-    if (c != LF) {
-      if (n == length) break;
-      buffer[n++] = c;
-    }
+    if (n == length) break;
+    buffer[n++] = c;
     pop_front(p);
   }
   return n;
@@ -238,8 +240,7 @@ void device_lost(Port& p) {
     p.away = true;
     // The bytes already received stay; an unfinished line is ended here so
     // that the device's first line after its return is not joined to it.
-    auto last_cr = std::find(p.bytes.rbegin(), p.bytes.rend(), CR);
-    if (std::any_of(p.bytes.rbegin(), last_cr, [](char c) { return !line_end(c); })) p.bytes.push_back(CR);
+    if (!p.bytes.empty() && !line_end(p.bytes.back())) p.bytes.push_back(CR);
   }
   p.arrived.notify_all();
   tell_operator(p, " LOST. TRYING TO REOPEN IT EVERY SECOND.");

@@ -3,8 +3,9 @@
 // otherwise /dev/ttyS<n-1>. A receiving thread per open port collects bytes in
 // a bounded buffer; the peek and read operations take from that buffer.
 // Carriage returns and line feeds are never delivered; a carriage return ends
-// a line. Every operation returns 0 on success, otherwise an errno value, or
-// one of the codes below.
+// a line, and so does a line feed that does not follow one (CR LF ends one).
+// Every operation returns 0 on success, otherwise an errno value, or one of
+// the codes below.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,8 @@ int32_t SPORT_CANCEL_IO(int32_t port);
 int32_t SPORT_RELEASE(int32_t port);
 // present: a line with at least one character has begun to arrive; count: its length so far.
 int32_t SPORT_PEEK_LINE(int32_t port, bool& present, int32_t& count);
-// Delivers the next line into buffer[0..length), waiting for its carriage
-// return if it has not come yet; blank-fills the rest; count = characters delivered.
+// Delivers the next line into buffer[0..length), waiting for its line
+// end if it has not come yet; blank-fills the rest; count = characters delivered.
 int32_t SPORT_READ_LINE(int32_t port, char* buffer, std::size_t length, int32_t& count);
 // present: any byte waiting (CR and LF included); count: how many, CR and LF not counted.
 int32_t SPORT_PEEK_DATA(int32_t port, bool& present, int32_t& count);

@@ -64,7 +64,9 @@ void CLEARSCREEN();  // the whole drawing area in the background colour
 // edges fall on the first and last pixel columns and rows of the frame being
 // drawn: x = xmin is column 0, x = xmax column width - 1.
 int16_t SETWINDOW(bool invert, double x1, double y1, double x2, double y2);
-// World coordinates of a pixel under the last SETWINDOW.
+// World coordinates of a pixel under the last SETWINDOW, on the frame the
+// screen shows (the last present_frame's size; before the first, the size
+// of the frame being drawn), so a click maps to the point under the pointer.
 WorldPoint GETWINDOWCOORD(int32_t x, int32_t y);
 
 int16_t SETCOLOR(int16_t index);

@@ -66,6 +66,9 @@ struct Graphics {
   Pixels pix{};
   bool have_mapping = false;
   Mapping map;
+  // Size of the frame on the screen, the one the operator clicks on; empty
+  // before the first present_frame.
+  QSize shown_size;
 };
 
 Graphics g;
@@ -125,14 +128,21 @@ const Pixels& pixels() {
 int map_width() { return g.back.isNull() ? requested_width.load() : g.back.width(); }
 int map_height() { return g.back.isNull() ? requested_height.load() : g.back.height(); }
 
+// The world window spread over a frame of width x height pixels.
+Mapping mapping_for(int width, int height) {
+  Mapping m;
+  m.xmin = g.xmin;
+  m.kx = std::max(width - 1, 1) / (g.xmax - g.xmin);
+  const double ky = std::max(height - 1, 1) / (g.ymax - g.ymin);
+  m.ky = g.invert ? -ky : ky;
+  m.y0 = g.invert ? g.ymax : g.ymin;
+  return m;
+}
+
+// The mapping of the frame being drawn.
 const Mapping& current_mapping() {
   if (!g.have_mapping) {
-    Mapping& m = g.map;
-    m.xmin = g.xmin;
-    m.kx = std::max(map_width() - 1, 1) / (g.xmax - g.xmin);
-    const double ky = std::max(map_height() - 1, 1) / (g.ymax - g.ymin);
-    m.ky = g.invert ? -ky : ky;
-    m.y0 = g.invert ? g.ymax : g.ymin;
+    g.map = mapping_for(map_width(), map_height());
     g.have_mapping = true;
   }
   return g.map;
@@ -509,8 +519,12 @@ int16_t SETWINDOW(bool invert, double x1, double y1, double x2, double y2) {
 }
 
 WorldPoint GETWINDOWCOORD(int32_t x, int32_t y) {
-  const Mapping& m = current_mapping();
-  return WorldPoint{g.xmin + x / m.kx, m.y0 + y / m.ky};
+  // A click is on the frame the operator sees. After a resize that frame
+  // and the image behind it (the frame shown before) differ in size, so map
+  // with the shown frame's own size.
+  const Mapping m = g.shown_size.isEmpty() ? current_mapping()
+                                           : mapping_for(g.shown_size.width(), g.shown_size.height());
+  return WorldPoint{m.xmin + x / m.kx, m.y0 + y / m.ky};
 }
 
 int16_t SETCOLOR(int16_t index) {
@@ -594,6 +608,7 @@ void present_frame() {
   {
     std::lock_guard<std::mutex> lock(front_mutex);
     std::swap(front, g.back);
+    g.shown_size = front.size();
     image_changed();
     front_background = g.background;
   }

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -416,14 +417,30 @@ class Frame : public QMainWindow {
   }
 };
 
-// Pixel size of a text pane holding the rows and columns of the frame's
-// font, with its input line.
-QSize pane_size(TextPane* pane, int rows, int columns) {
-  const QFontMetrics m(pane->view->font());
-  const int w = columns * m.horizontalAdvance(QLatin1Char('M')) + 2 * pane->view->frameWidth() + 16;
-  const int h = rows * m.lineSpacing() + 2 * pane->view->frameWidth() + 8 +
-                pane->input->sizeHint().height() + 8;
-  return {w, h};
+// Pixel size of a child window whose text pane shows `rows` whole lines and
+// `columns` characters of its font above the input line: the lines, the
+// text view's frame and document margin, the pane's and the window's layout
+// margins and spacing, and the input row, whatever font and style the
+// platform gives them.
+QSize prompt_size(PromptWindow* w, int rows, int columns) {
+  QPlainTextEdit* view = w->pane->view;
+  const QFontMetrics m(view->font());
+  const int document_margin = static_cast<int>(std::ceil(view->document()->documentMargin()));
+  const int view_w = columns * m.horizontalAdvance(QLatin1Char('M')) + 2 * view->frameWidth() +
+                     2 * document_margin + view->verticalScrollBar()->sizeHint().width();
+  // A line is as high as the taller of the font's height and its line
+  // spacing (some fonts have a negative leading), and the view keeps its last
+  // line in sight only with a pixel to spare below the bottom margin.
+  const QFontMetricsF mf(view->font());
+  const int line_h = static_cast<int>(std::ceil(std::max(mf.lineSpacing(), mf.height())));
+  const int view_h = rows * line_h + 2 * view->frameWidth() + 2 * document_margin + 1;
+  auto vertical = [](const QLayout* l) { return l->contentsMargins().top() + l->contentsMargins().bottom(); };
+  auto horizontal = [](const QLayout* l) { return l->contentsMargins().left() + l->contentsMargins().right(); };
+  const QLayout* pane = w->pane->layout();
+  const QLayout* outer = w->layout();
+  const int input_h = std::max(w->pane->input->sizeHint().height(), w->pane->notice->sizeHint().height());
+  return {view_w + horizontal(pane) + horizontal(outer),
+          view_h + pane->spacing() + input_h + vertical(pane) + vertical(outer)};
 }
 
 // Places a child window by a geometry record in character cells from the
@@ -431,7 +448,7 @@ QSize pane_size(TextPane* pane, int rows, int columns) {
 void place_prompt(PromptWindow* w, bool has_geometry, const WindowGeometry& g, int cell_w, int cell_h) {
   const int rows = std::max<int>(has_geometry ? g.height : 4, 4);
   const int columns = std::max<int>({has_geometry ? g.width : 60, 20, static_cast<int>(w->longest) + 1});
-  QSize size = pane_size(w->pane, rows, columns);
+  QSize size = prompt_size(w, rows, columns);
   QScreen* screen = gui.frame->screen();
   const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 720);
   // Room for the window manager's title bar and borders.
@@ -795,6 +812,18 @@ void stop_test_gui() {
   test_gui_thread.join();
 }
 
+// A program that leaves main with the GUI thread still running: the exit
+// handlers have already destroyed the statics made since the layer started
+// (fonts, input devices), and Qt's teardown on the GUI thread would use them.
+// The process ends here, with main's status, before anything else is torn
+// down under the GUI.
+void end_at_exit(int status, void*) {
+  if (!test_gui_thread.joinable()) return;
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 }  // namespace
 
 // ---- The operations of window.h that belong to the screen side
@@ -918,7 +947,7 @@ void start_test_window_layer(int width, int height) {
     gui.invoker = nullptr;
   });
   ready.get_future().wait();
-  std::atexit(stop_test_gui);
+  on_exit(end_at_exit, nullptr);
 }
 
 void stop_test_window_layer() {
@@ -1097,6 +1126,23 @@ std::vector<std::string> window_lines(int unit) {
   std::lock_guard<std::mutex> lock(shared.mutex);
   auto it = shared.windows.find(unit);
   return it == shared.windows.end() ? std::vector<std::string>{} : it->second.lines;
+}
+
+int window_whole_lines_shown(int unit) {
+  int whole = 0;
+  run_blocking([unit, &whole] {
+    sync_widgets();
+    QApplication::processEvents();
+    TextPane* pane = text_pane(unit);
+    if (!pane) return;
+    QPlainTextEdit* view = pane->view;
+    const int bottom = view->viewport()->height();
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+      const QRect line = view->cursorRect(QTextCursor(b));
+      if (line.top() >= 0 && line.bottom() < bottom) ++whole;
+    }
+  });
+  return whole;
 }
 
 bool window_has_focus(int unit) {

@@ -50,7 +50,9 @@ void start_test_window_layer(int width = 800, int height = 600);
 // Ends the GUI thread. GoogleTest programs get this at the end of the run
 // (see the end of this header); other programs (benchmarks) call it before
 // main returns, so that the GUI is gone before the process's exit handlers
-// tear down what it uses. The layer cannot be started again afterwards.
+// tear down what it uses. The layer cannot be started again afterwards. A
+// program that returns from main without it ends at once with main's status
+// (no further exit handlers run).
 void stop_test_window_layer();
 
 // Closes every child window, drops typed and written lines and mouse
@@ -93,6 +95,10 @@ bool window_is_open(int unit);
 std::string window_title(int unit);
 std::vector<std::string> window_lines(int unit);
 std::vector<std::string> window_shown_lines(int unit);
+
+// How many lines the window's text pane shows whole (cut neither at its top
+// nor at its bottom edge), scrolled as it is now.
+int window_whole_lines_shown(int unit);
 
 // Whether the window's input line has the keyboard focus (window 0: the
 // message area's input line).

@@ -10,9 +10,13 @@
 //    14D.091203 031505   32.6968 -117.2791  45.0
 //      4: kind   6-9: hhmm   6-7, 8-9, 10-11: hour, minute, second
 //      21-28: latitude   29-38: longitude   40-44: bearing of a "D" record
-// Only the first 80 columns of a line count; a blank field reads as 0.
+// Only the first 80 columns of a line count; a blank field reads as 0. A value
+// no record can hold (a latitude of 1000, an hour of 99, an infinity) stops the
+// replay as a field that is not a number does: it names the file, the line and
+// the columns, so the operator can mend the file.
 #include "record/replay.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -58,10 +62,17 @@ struct Mark {
   stop_program(" ERROR READING REPLAY FILE " + file.name + ": " + std::strerror(errno));
 }
 
-// Reads the next line, cut or blank-filled to 80 columns. Files written on
-// this system end their lines with LF; a CR before the LF is dropped too.
-bool read_replay_line(ReplayFile& file, std::string& line) {
+// A line of the file, cut or blank-filled to 80 columns, and its values.
+struct Line {
+  std::string text;
+  ReplayRecord values;
+};
+
+// Reads the next line. Files written on this system end their lines with LF;
+// a CR before the LF is dropped too.
+bool read_replay_line(ReplayFile& file, Line& next) {
   std::FILE* f = file.handle.get();
+  std::string& line = next.text;
   line.clear();
   std::size_t length = 0;
   int c = getc_unlocked(f);
@@ -79,6 +90,7 @@ bool read_replay_line(ReplayFile& file, std::string& line) {
   if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
   line.resize(LINE_COLUMNS, ' ');
   ++file.line_number;
+  next.values = read_replay_record(line);
   return true;
 }
 
@@ -144,39 +156,44 @@ std::optional<double> parse_decimal(std::string_view field) {
   return std::strtod(std::string(s).c_str(), nullptr);
 }
 
-// Columns first..last (from 1) of an 80-column line.
-std::string_view columns(const std::string& line, std::size_t first, std::size_t last) {
-  return std::string_view(line).substr(first - 1, last - first + 1);
+// The columns of a value in an 80-column line.
+std::string_view columns(std::string_view line, const ReplayColumns& c) {
+  return line.substr(c.first - 1, c.last - c.first + 1);
 }
 
-[[noreturn]] void bad_field(const ReplayFile& file, std::size_t first, std::size_t last, std::string_view text) {
+template <class T>
+std::optional<T> within(std::optional<T> v, T low, T high) {
+  if (v && *v >= low && *v <= high) return v;  // NaN is never within
+  return std::nullopt;
+}
+
+[[noreturn]] void bad_field(const ReplayFile& file, const Line& line, const ReplayColumns& c) {
   stop_program(" REPLAY FILE " + file.name + ", LINE " + std::to_string(file.line_number) + ": COLUMNS " +
-               std::to_string(first) + "-" + std::to_string(last) + " ARE NOT A NUMBER: \"" + std::string(text) + "\"");
+               std::to_string(c.first) + "-" + std::to_string(c.last) + " ARE NOT " + c.what + ": \"" +
+               std::string(columns(line.text, c)) + "\"");
 }
 
-long whole_at(const ReplayFile& file, const std::string& line, std::size_t first, std::size_t last) {
-  std::string_view text = columns(line, first, last);
-  std::optional<long> value = parse_whole(text);
-  if (!value) bad_field(file, first, last, text);
+// A value of the line, or a stop naming its columns when they hold none.
+template <class T>
+T need(const ReplayFile& file, const Line& line, const std::optional<T>& value, const ReplayColumns& c) {
+  if (!value) bad_field(file, line, c);
   return *value;
 }
 
-double decimal_at(const ReplayFile& file, const std::string& line, std::size_t first, std::size_t last) {
-  std::string_view text = columns(line, first, last);
-  std::optional<double> value = parse_decimal(text);
-  if (!value) bad_field(file, first, last, text);
-  return *value;
+double latitude_of(const ReplayFile& file, const Line& line) {
+  return need(file, line, line.values.latitude, REPLAY_LATITUDE);
 }
-
-double latitude_of(const ReplayFile& file, const std::string& line) { return decimal_at(file, line, 21, 28); }
-double longitude_of(const ReplayFile& file, const std::string& line) { return decimal_at(file, line, 29, 38); }
+double longitude_of(const ReplayFile& file, const Line& line) {
+  return need(file, line, line.values.longitude, REPLAY_LONGITUDE);
+}
 
 struct RecordTime {
   long hour = 0, minute = 0, second = 0;
 };
 
-RecordTime time_of(const ReplayFile& file, const std::string& line) {
-  return {whole_at(file, line, 6, 7), whole_at(file, line, 8, 9), whole_at(file, line, 10, 11)};
+RecordTime time_of(const ReplayFile& file, const Line& line) {
+  return {need(file, line, line.values.hour, REPLAY_HOUR), need(file, line, line.values.minute, REPLAY_MINUTE),
+          need(file, line, line.values.second, REPLAY_SECOND)};
 }
 
 // Hours from the last replayed leg to a record. A record less than an hour
@@ -203,15 +220,57 @@ void write_progress(double from_lat, double from_long, double to_lat, double to_
   write_line(MAIN_WINDOW, line);
 }
 
+// The position a look-ahead found for bearings without a position of their
+// own. Every line between the bearing and that position lies at 0, 0 or at the
+// ship's position, so replaying them moves nothing: the bearings among them
+// that need the course again take it from here instead of reading on. A file
+// of N such bearings in a row is read ahead once, not N times.
+struct LookAhead {
+  long found_at = 0;          // line number of the position found; 0 for none
+  double from_lat = 0, from_long = 0;  // the ship's position it was found from
+  double lat = 0, lon = 0;
+};
+
 struct Replay {
   ReplayFile file;
   RecordTime last;        // time of the last replayed leg (of the first record until then)
   bool have_leg = false;  // a track record has been replayed
+  LookAhead ahead;
 };
+
+// The next position after the current line that differs from the ship's
+// (CURLAT, CURLONG) and from 0, 0, into GPSLAT, GPSLONG. The lines read ahead
+// are echoed and stepped back over, to be replayed in their turn; each line is
+// read ahead at most once. False when the file ends first.
+bool look_ahead_for_course(Replay& r) {
+  LookAhead& a = r.ahead;
+  if (r.file.line_number < a.found_at && a.from_lat == CURLAT && a.from_long == CURLONG) {
+    GPSLAT = a.lat;
+    GPSLONG = a.lon;
+    return true;
+  }
+  Mark mark = mark_of(r.file);
+  Line BLINE;
+  GPSLAT = 0.0;
+  GPSLONG = 0.0;
+  while (GPSLAT == 0.0 && GPSLONG == 0.0) {
+    if (!read_replay_line(r.file, BLINE)) return false;
+    write_line(MAIN_WINDOW, BLINE.text);
+    GPSLAT = latitude_of(r.file, BLINE);
+    GPSLONG = longitude_of(r.file, BLINE);
+    if (GPSLAT == CURLAT && GPSLONG == CURLONG) {
+      GPSLAT = 0.0;
+      GPSLONG = 0.0;
+    }
+  }
+  a = {r.file.line_number, CURLAT, CURLONG, GPSLAT, GPSLONG};
+  step_back_to(r.file, mark);
+  return true;
+}
 
 // A course ("*") or turn ("T") record: a new fix when it is more than three
 // minutes after the last one and somewhere new.
-void replay_track_record(Replay& r, const std::string& ALINE) {
+void replay_track_record(Replay& r, const Line& ALINE) {
   RecordTime t = time_of(r.file, ALINE);
   set_clock_fields(t);
   double TDIFF = hours_since(t, r.last);
@@ -241,7 +300,14 @@ void replay_track_record(Replay& r, const std::string& ALINE) {
 // reckoning from the last fix along the course to the next recorded position,
 // found by reading ahead. Returns false when the file ends during that
 // look-ahead: the bearing has no origin and is not stored.
-bool replay_bearing_record(Replay& r, const std::string& ALINE) {
+bool replay_bearing_record(Replay& r, const Line& ALINE) {
+  if (ALINE.values.bearing_too_wide) {
+    // The recorder writes a bearing too wide for its five columns as
+    // asterisks; it was never drawn, and is not drawn now.
+    write_line(MAIN_WINDOW, " WARNING:  REPLAY FILE " + r.file.name + ", LINE " + std::to_string(r.file.line_number) +
+                                ": BEARING \"*****\" (TOO LARGE TO RECORD) IS NOT DRAWN");
+    return true;
+  }
   double lat = latitude_of(r.file, ALINE);
   double lon = longitude_of(r.file, ALINE);
 
@@ -254,24 +320,9 @@ bool replay_bearing_record(Replay& r, const std::string& ALINE) {
       PAUSE(" PRESS ENTER TO GO ON WITH THE REPLAY");
     }
 
-    // The lines read ahead are echoed now and replayed in their turn.
-    Mark mark = mark_of(r.file);
-    std::string BLINE;
-    GPSLAT = 0.0;
-    GPSLONG = 0.0;
-    while (GPSLAT == 0.0 && GPSLONG == 0.0) {
-      if (!read_replay_line(r.file, BLINE)) return false;
-      write_line(MAIN_WINDOW, BLINE);
-      GPSLAT = latitude_of(r.file, BLINE);
-      GPSLONG = longitude_of(r.file, BLINE);
-      if (GPSLAT == CURLAT && GPSLONG == CURLONG) {
-        GPSLAT = 0.0;
-        GPSLONG = 0.0;
-      }
-    }
+    if (!look_ahead_for_course(r)) return false;
     HEADING = -1.0;
     GREATCIRCLE(CURLAT, CURLONG, GPSLAT, GPSLONG, HEADING, DIST);
-    step_back_to(r.file, mark);
 
     // A bearing before the last fix lies behind the ship: the negative
     // distance is travelled along the reversed course, which stays in HEADING.
@@ -281,7 +332,7 @@ bool replay_bearing_record(Replay& r, const std::string& ALINE) {
   }
 
   // The bearing is relative to the ship's heading: a whale on either side.
-  double bearing = decimal_at(r.file, ALINE, 40, 44);
+  double bearing = need(r.file, ALINE, ALINE.values.bearing, REPLAY_BEARING);
   double bear1 = HEADING + bearing;
   if (bear1 > 360.0) bear1 -= 360.0;
   double bear2 = HEADING - bearing;
@@ -302,6 +353,27 @@ std::string typed_answer() {
 }
 
 }  // namespace
+
+ReplayRecord read_replay_record(std::string_view text) {
+  std::array<char, LINE_COLUMNS> padded;
+  padded.fill(' ');
+  text.copy(padded.data(), LINE_COLUMNS);
+  const std::string_view line(padded.data(), padded.size());
+
+  ReplayRecord r;
+  r.kind = line[3];
+  r.hhmm = parse_whole(columns(line, REPLAY_HHMM));
+  r.hour = within(parse_whole(columns(line, REPLAY_HOUR)), 0L, 23L);
+  r.minute = within(parse_whole(columns(line, REPLAY_MINUTE)), 0L, 59L);
+  r.second = within(parse_whole(columns(line, REPLAY_SECOND)), 0L, 59L);
+  r.latitude = within(parse_decimal(columns(line, REPLAY_LATITUDE)), -90.0, 90.0);
+  r.longitude = within(parse_decimal(columns(line, REPLAY_LONGITUDE)), -180.0, 180.0);
+  const std::string_view bearing = columns(line, REPLAY_BEARING);
+  r.bearing_too_wide = bearing == "*****";
+  // Five columns with a point hold less than 1000 either way.
+  if (!r.bearing_too_wide) r.bearing = within(parse_decimal(bearing), -999.9999, 999.9999);
+  return r;
+}
 
 void GETREPLAY() {
   Replay r;
@@ -330,18 +402,18 @@ void GETREPLAY() {
 
   NFIX = 0;
   bool stop = false;
-  std::string ALINE;
+  Line ALINE;
   while (!stop && read_replay_line(r.file, ALINE)) {
     if (r.file.line_number == 1) r.last = time_of(r.file, ALINE);
     // The record of the time limit is still replayed in full.
-    if (whole_at(r.file, ALINE, 6, 9) == LASTHHMM) stop = true;
+    if (need(r.file, ALINE, ALINE.values.hhmm, REPLAY_HHMM) == LASTHHMM) stop = true;
 
     if (CURLAT == 0.0 && CURLONG == 0.0) {
       CURLAT = latitude_of(r.file, ALINE);
       CURLONG = longitude_of(r.file, ALINE);
     }
 
-    char kind = ALINE[3];
+    char kind = ALINE.values.kind;
     if (kind == '*' || kind == 'T') {
       replay_track_record(r, ALINE);
     } else if (kind == 'D') {

@@ -4,6 +4,7 @@
 // inside the 40 characters kept (past them it reads blank).
 #include "serial/gpslayout.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -108,10 +109,13 @@ bool clean_number(std::string_view field, bool integer, std::string& out, bool& 
   return digits || out == "0";
 }
 
-bool read_integer(std::string_view field, int32_t& v) {
+bool has_sign(const std::string& number) { return number[0] == '+' || number[0] == '-'; }
+
+bool read_integer(std::string_view field, int32_t& v, bool& sign) {
   std::string s;
   bool point;
   if (!clean_number(field, true, s, point)) return false;
+  sign = sign || has_sign(s);
   errno = 0;
   const long long x = std::strtoll(s.c_str(), nullptr, 10);
   if (errno == ERANGE || x < INT32_MIN || x > INT32_MAX) return false;
@@ -119,10 +123,11 @@ bool read_integer(std::string_view field, int32_t& v) {
   return true;
 }
 
-bool read_real(std::string_view field, int decimals, double& v) {
+bool read_real(std::string_view field, int decimals, double& v, bool& sign) {
   std::string s;
   bool point;
   if (!clean_number(field, false, s, point)) return false;
+  sign = sign || has_sign(s);
   if (!point && decimals > 0) {
     // Implied decimals: the last d digits. Put the point in as text, so the
     // value is rounded once, exactly as a written point would be.
@@ -168,11 +173,11 @@ bool read_gps_fields(std::string_view LAYOUT, std::string_view FIELDS, GpsFields
     col += item.width;
     bool ok = true;
     switch (next) {
-      case 0: ok = read_integer(field, v.lat_degrees); break;
-      case 1: ok = read_real(field, item.decimals, v.lat_minutes); break;
+      case 0: ok = read_integer(field, v.lat_degrees, v.signed_number); break;
+      case 1: ok = read_real(field, item.decimals, v.lat_minutes, v.signed_number); break;
       case 2: v.ns = field.back(); break;
-      case 3: ok = read_integer(field, v.long_degrees); break;
-      case 4: ok = read_real(field, item.decimals, v.long_minutes); break;
+      case 3: ok = read_integer(field, v.long_degrees, v.signed_number); break;
+      case 4: ok = read_real(field, item.decimals, v.long_minutes, v.signed_number); break;
       case 5: v.ew = field.back(); break;
     }
     if (!ok) return false;
@@ -199,6 +204,48 @@ bool nmea_checksum_ok(std::string_view line) {
   return (line[0] == '$' || line[0] == '!') && sum == static_cast<unsigned>(hi * 16 + lo);
 }
 
+namespace {
+
+// One coordinate from its degrees and minutes, or false when they cannot be
+// one: minutes of 60 or more, or more degrees than the coordinate has.
+bool coordinate(int32_t degrees, double minutes, int32_t max_degrees, double& out) {
+  if (degrees < 0 || degrees > max_degrees || !(minutes >= 0.0 && minutes < 60.0)) return false;
+  out = degrees + minutes / 60.0;
+  return out <= max_degrees;
+}
+
+}  // namespace
+
+bool receiver_marks_invalid(std::string_view line) {
+  if (line.size() < 7) return false;
+  const std::string_view type = line.substr(3, 3);
+  std::size_t index;  // of the validity field, counting the fields after the header from 1
+  if (type == "GGA") {
+    index = 6;
+  } else if (type == "RMC") {
+    index = 2;
+  } else if (type == "GLL") {
+    index = 6;
+  } else {
+    return false;
+  }
+  const std::size_t star = line.find('*');
+  if (star != std::string_view::npos) line = line.substr(0, star);
+  std::size_t start = 7;  // just after the header's comma
+  for (std::size_t k = 1; k < index; ++k) {
+    start = line.find(',', start);
+    if (start == std::string_view::npos) return false;
+    ++start;
+  }
+  std::string_view field = line.substr(std::min(start, line.size()));
+  field = field.substr(0, field.find(','));
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  if (field.empty()) return false;
+  if (type == "GGA") return field.find_first_not_of('0') == std::string_view::npos;
+  return field == "V";
+}
+
 GpsLineResult read_gps_line(std::string_view line, const Text<3>& SENTID, const Text<40>& LAYOUT) {
   GpsLineResult r;
   // Characters 4 to 6 are the sentence type ($GPGGA -> GGA), blank past the line's end.
@@ -208,17 +255,32 @@ GpsLineResult read_gps_line(std::string_view line, const Text<3>& SENTID, const 
   // The fields: characters 8 to 47, blank-padded.
   r.fields.set(line.size() > 7 ? line.substr(7, 40) : std::string_view());
   r.checksum_ok = nmea_checksum_ok(line);
-  if (!r.checksum_ok) return r;  // a garbled sentence must not move the ship
+  if (!r.checksum_ok) {  // a garbled sentence must not move the ship
+    r.refusal = GpsRefusal::checksum;
+    return r;
+  }
   GpsFields f;
   if (!read_gps_fields(LAYOUT.raw(), r.fields.raw(), f)) {
     r.read_failed = true;
+    r.refusal = GpsRefusal::layout;
     return r;
   }
-  if (f.ew != 'E' && f.ew != 'W') return r;  // no fix: empty fields
-  r.lat = f.lat_degrees + f.lat_minutes / 60.0;
-  r.lon = f.long_degrees + f.long_minutes / 60.0;
-  if (f.ns == 'S') r.lat = -r.lat;
-  if (f.ew == 'W') r.lon = -r.lon;
+  if (receiver_marks_invalid(line)) {
+    r.refusal = GpsRefusal::receiver;
+    return r;
+  }
+  if ((f.ns != 'N' && f.ns != 'S') || (f.ew != 'E' && f.ew != 'W')) {
+    r.refusal = GpsRefusal::hemisphere;
+    return r;
+  }
+  double lat = 0, lon = 0;
+  if (f.signed_number || !coordinate(f.lat_degrees, f.lat_minutes, 90, lat) ||
+      !coordinate(f.long_degrees, f.long_minutes, 180, lon)) {
+    r.refusal = GpsRefusal::out_of_range;
+    return r;
+  }
+  r.lat = f.ns == 'S' ? -lat : lat;
+  r.lon = f.ew == 'W' ? -lon : lon;
   r.has_position = true;
   return r;
 }

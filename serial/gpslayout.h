@@ -22,6 +22,7 @@ struct GpsFields {
   int32_t long_degrees = 0;
   double long_minutes = 0;
   char ew = ' ';  // hemisphere letter of the longitude: E or W, anything else is no position
+  bool signed_number = false;  // one of the four numbers carried a + or - (a receiver never sends one)
 };
 
 // Applies LAYOUT to the 40 columns of FIELDS (columns past them read blank)
@@ -51,17 +52,36 @@ bool gps_layout_valid(std::string_view LAYOUT);
 // one, or with an incomplete one, passes.
 bool nmea_checksum_ok(std::string_view line);
 
+// True when the receiver itself marks the sentence's position as not valid:
+// GGA with fix quality 0, RMC or GLL with status V. The field is found by the
+// sentence type in characters 4 to 6 of the line and by counting its commas,
+// whatever the configured layout. A sentence without that field (an older GLL,
+// a cut line), or with it empty, is not marked.
+bool receiver_marks_invalid(std::string_view line);
+
+// Why a sentence of the accepted type gave no position.
+enum class GpsRefusal {
+  none,            // it gave a position
+  checksum,        // garbled on the way: its checksum does not match
+  layout,          // its fields do not fit the layout
+  receiver,        // the receiver marks it not valid (no fix)
+  hemisphere,      // a hemisphere letter other than N or S, E or W (blank: empty fields)
+  out_of_range,    // a sign in a number, minutes of 60 or more, beyond 90 or 180 degrees
+};
+
 // What one line from the receiver gives the reader.
 struct GpsLineResult {
   bool accepted_type = false;  // characters 4 to 6 are the accepted type
   Text<40> fields;             // characters 8 to 47 (accepted type only)
   bool checksum_ok = true;     // no checksum, or a matching one
   bool read_failed = false;    // the layout could not be applied: no position from this line
-  bool has_position = false;   // lat, lon hold a position (longitude letter E or W)
+  bool has_position = false;   // lat, lon hold a position
+  GpsRefusal refusal = GpsRefusal::none;  // accepted type without a position: why
   double lat = 0, lon = 0;     // decimal degrees, north and east positive
 };
 
 // Takes one line as delivered by the port (without its line end) the way the
-// GPS reader does. A sentence with a wrong checksum is not laid out at all: it
-// gives no position and does not stop the reader.
+// GPS reader does. Only a position the ship can have comes out: a garbled
+// sentence, one the receiver marks not valid, and one whose letters or numbers
+// cannot be a position give none, and none of them stops the reader.
 GpsLineResult read_gps_line(std::string_view line, const Text<3>& SENTID, const Text<40>& LAYOUT);

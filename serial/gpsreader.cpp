@@ -3,7 +3,8 @@
 // port; the last usable sentence of the configured type sets the position.
 // On each line: copy it to the device log when asked; if it is of the accepted
 // type, copy its fields too, lay them out, and take the position when the
-// longitude letter is E or W and any checksum matches. A sentence whose
+// sentence is a position the ship can have, not marked invalid by the
+// receiver, and any checksum matches; count what each line gave. A sentence whose
 // fields do not fit the layout (a receiver without a fix sends empty fields,
 // so its commas fall into the number columns) gives no position but does not
 // stop the draining: otherwise every such sentence would hold up one poll,
@@ -18,17 +19,24 @@
 
 namespace {
 
+GpsReaderCounts counts;
+
 // Reads the next line into BUFFER; n is its length. Copies it to the device
 // log when LOGSW is odd. Returns the port's result code.
 int32_t read_gps_line_from_port(int32_t PORT, Text<1024>& BUFFER, int32_t& n, int32_t LOGSW) {
   n = 0;
   const int32_t rc = SPORT_READ_LINE(PORT, BUFFER.data(), BUFFER.size(), n);
   n = std::clamp<int32_t>(n, 0, static_cast<int32_t>(BUFFER.size()));
+  if (rc == 0) ++counts.lines;
   if (LOGSW & 1) device_log_line(BUFFER.sub(1, static_cast<std::size_t>(n)));
   return rc;
 }
 
 }  // namespace
+
+const GpsReaderCounts& gps_reader_counts() { return counts; }
+
+void reset_gps_reader_counts() { counts = GpsReaderCounts{}; }
 
 void GETLATLONGXX(double& XLAT, double& XLONG, const Text<3>& SENTID, const Text<40>& LAYOUT, int32_t LOGSW,
                   int32_t PORT) {
@@ -43,9 +51,13 @@ void GETLATLONGXX(double& XLAT, double& XLONG, const Text<3>& SENTID, const Text
     const GpsLineResult r = read_gps_line(BUFFER.sub(1, static_cast<std::size_t>(n)), SENTID, LAYOUT);
     if (r.accepted_type) {
       if (LOGSW & 1) device_log_line(r.fields.raw());
+      ++counts.sentences;
       if (r.has_position) {
         XLAT = r.lat;
         XLONG = r.lon;
+        ++counts.positions;
+      } else {
+        ++counts.refused;
       }
     }
     waiting = false;

@@ -10,3 +10,19 @@
 // An odd LOGSW copies every line read into the device log.
 void GETLATLONGXX(double& XLAT, double& XLONG, const Text<3>& SENTID, const Text<40>& LAYOUT, int32_t LOGSW,
                   int32_t PORT);
+
+// What the reader has made of the receiver's lines since the start (or the
+// last reset), for the operator's view of the receiver's health. Every line
+// read counts in `lines`; a line of the accepted type counts in `sentences`
+// and then either in `positions` (it set the position) or in `refused`
+// (garbled, not fitting the layout, marked not valid by the receiver, or not a
+// position the ship can have). Kept by the main program's thread only.
+struct GpsReaderCounts {
+  uint64_t lines = 0;
+  uint64_t sentences = 0;
+  uint64_t positions = 0;
+  uint64_t refused = 0;
+};
+
+const GpsReaderCounts& gps_reader_counts();
+void reset_gps_reader_counts();

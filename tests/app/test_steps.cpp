@@ -188,10 +188,11 @@ TEST_F(BearingStep, ABearingFromTheDeviceIsDrawnAndRecorded) {
     BEARING_STEP(1);
     EXPECT_EQ(BEAR, c.bear);
     ASSERT_EQ(NBEAR, ++drawn);
-    // Stored as the heading plus the bearing (the redraw may bring a wide
-    // value a step nearer 0..360, so compare the direction).
-    double turn = std::fmod(XBEAR2[NBEAR] - (HEADING + c.bear), 360.0);
-    EXPECT_NEAR(turn, 0.0, 1e-9) << XBEAR2[NBEAR];
+    // Stored as the heading plus the bearing, one turn taken off above 360,
+    // and left so by the repaint that drew it.
+    double second = HEADING + c.bear;
+    if (second > 360.0) second -= 360.0;
+    EXPECT_EQ(XBEAR2[NBEAR], second);
     std::vector<std::string> track_lines = lines(TRACKFILE.str());
     ASSERT_FALSE(track_lines.empty());
     const std::string& last = track_lines.back();
@@ -199,6 +200,35 @@ TEST_F(BearingStep, ABearingFromTheDeviceIsDrawnAndRecorded) {
     EXPECT_EQ(last[3], 'D') << last;
     EXPECT_EQ(last.substr(39), c.text) << last;
     EXPECT_EQ(lines(BAKFILE.str()), track_lines) << "the backup holds the same records";
+  }
+}
+
+TEST_F(BearingStep, AWideDeviceBearingKeepsItsLinesAtEveryRepaint) {
+  // 1234.5 is stored as the heading minus and plus it, one turn taken off;
+  // each repaint draws from those values and leaves them as they are, so
+  // the pair points the same way at every repaint.
+  device_sends("$1234.5#");
+  BEARING_STEP(1);
+  ASSERT_EQ(NBEAR, 1);
+  EXPECT_EQ(XBEAR1[1], 100.0 - 1234.5 + 360.0);
+  EXPECT_EQ(XBEAR2[1], 100.0 + 1234.5 - 360.0);
+  EXPECT_EQ(lines(TRACKFILE.str()).back().substr(39), "*****");
+
+  auto red_pixels = [] {
+    std::vector<int> at;
+    for (int y = 0; y < frame_height(); ++y)
+      for (int x = 0; x < frame_width(); ++x)
+        if (frame_pixel_index(x, y) == 12) at.push_back(y * frame_width() + x);
+    return at;
+  };
+  const std::vector<int> first = red_pixels();
+  ASSERT_GT(first.size(), 100u) << "the pair is drawn in red";
+  for (int repaint = 1; repaint <= 4; ++repaint) {
+    SCOPED_TRACE(repaint);
+    REDRAW();
+    EXPECT_EQ(XBEAR1[1], 100.0 - 1234.5 + 360.0);
+    EXPECT_EQ(XBEAR2[1], 100.0 + 1234.5 - 360.0);
+    EXPECT_TRUE(red_pixels() == first) << "the pair's lines moved";
   }
 }
 

@@ -153,6 +153,31 @@ TEST_F(TextWindows, PromptStaysOnTheScreenWhereverItIsPlaced) {
   }
 }
 
+// A prompt window of 4 rows shows four whole lines above its input line, at
+// whatever font the frame's character cell gives its text: after a rejected
+// entry (its echo and the re-entry line) the latest four are all readable.
+TEST_F(TextWindows, PromptShowsFourWholeRowsAtAnyFont) {
+  struct Cell {
+    int width, height;
+  };
+  for (const Cell cell : {Cell{8, 15}, Cell{6, 10}, Cell{10, 20}, Cell{12, 26}}) {
+    SCOPED_TRACE(std::to_string(cell.width) + " x " + std::to_string(cell.height));
+    WindowConfig config;
+    config.font_size = (cell.width << 16) | cell.height;
+    ASSERT_TRUE(SETWINDOWCONFIG(config));
+    ASSERT_TRUE(open_window(PROMPT_WINDOW, "", "Input whale bearing from keyboard"));
+    EXPECT_NE(SETWSIZEQQ(PROMPT_WINDOW, WindowGeometry{4, 60, 36, 4, 60}), 0);
+    const char* lines[] = {" Enter bearing angle from keyboard (-1 to ignore input):", "400",
+                           " INVALID ENTRY, Re-enter bearing angle from keyboard:", "-1.5",
+                           " INVALID ENTRY, Re-enter bearing angle from keyboard:"};
+    for (int i = 0; i < 4; ++i) write_line(PROMPT_WINDOW, lines[i]);
+    EXPECT_EQ(window_whole_lines_shown(PROMPT_WINDOW), 4);
+    write_line(PROMPT_WINDOW, lines[4]);
+    EXPECT_GE(window_whole_lines_shown(PROMPT_WINDOW), 4);
+    close_window(PROMPT_WINDOW);
+  }
+}
+
 TEST_F(TextWindows, LinesFromManyThreadsAllArriveInOrder) {
   QuietStdout quiet;
   constexpr int THREADS = 4, LINES = 500;

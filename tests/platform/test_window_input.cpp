@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "platform/textio.h"
@@ -88,6 +90,45 @@ TEST_F(Input, UnregisteredEventsCallNothing) {
   EXPECT_EQ(seen.calls, 0);
   inject_mouse(MOUSE_LEFT_DOWN, 5, 5);
   EXPECT_EQ(seen.calls, 1);
+}
+
+// The operator resizes the window, the next repaint comes at the new size,
+// and the very next click falls on that frame: it must map to the world point
+// drawn under the pointer, not to one worked out for the old size.
+TEST_F(Input, ClickRightAfterAResizeMapsOnTheFrameTheOperatorSees) {
+  reset_seen();
+  ASSERT_NE(REGISTERMOUSEEVENT(MAIN_WINDOW, MOUSE_RIGHT_DOWN, record_click), 0);
+  const double west = -117.4, north = 32.9, east = -116.6, south = 32.3;
+  const WorldPoint whale{-116.9, 32.45};
+  auto repaint = [&](bool with_whale) {
+    ASSERT_NE(SETWINDOW(true, west, north, east, south), 0);
+    CLEARSCREEN();
+    if (with_whale) {
+      SETCOLOR(RED);
+      MOVETO_W(whale.x, whale.y);
+      LINETO_W(whale.x, whale.y);
+    }
+    present_frame();
+  };
+  struct Size {
+    int width, height;
+  };
+  for (const Size to : {Size{1400, 900}, Size{800, 500}}) {
+    SCOPED_TRACE(std::to_string(to.width) + " x " + std::to_string(to.height));
+    start_test_window_layer(1152, 645);
+    repaint(false);
+    repaint(false);
+    start_test_window_layer(to.width, to.height);
+    repaint(true);
+    const double xpix = (east - west) / (to.width - 1), ypix = (north - south) / (to.height - 1);
+    const int px = static_cast<int>(std::lround((whale.x - west) / xpix));
+    const int py = static_cast<int>(std::lround((north - whale.y) / ypix));
+    ASSERT_EQ(frame_pixel_index(px, py), RED);
+    inject_mouse(MOUSE_RIGHT_DOWN, px, py);
+    const WorldPoint clicked = GETWINDOWCOORD(seen.x, seen.y);
+    EXPECT_NEAR(clicked.x, whale.x, xpix / 2);
+    EXPECT_NEAR(clicked.y, whale.y, ypix / 2);
+  }
 }
 
 TEST_F(Input, TypedLineReachesABlockedReadWhileAnotherThreadDraws) {

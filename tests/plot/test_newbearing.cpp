@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "core/tables.h"
+#include "platform/clock.h"
 #include "platform/textio.h"
 #include "platform/window_test.h"
 #include "plot/newbearing.h"
@@ -28,6 +29,7 @@ class NewBearing : public ::testing::Test {
     OLDTIME = 10;
     DEADTIME = 30;
   }
+  void TearDown() override { set_test_clock(std::nullopt); }
 
   // Fixes every `step` seconds along a meridian, fix i at latitude i/1000.
   void track(int fixes, double step) {
@@ -132,15 +134,21 @@ TEST_F(NewBearing, TimeIsTheMinuteOfTheDayAndEntriesAccumulate) {
   SPEED = 10;
   IHR = 23;
   IMIN = 59;
+  set_test_clock(LocalTime{2026, 3, 31, 23, 59, 30, 0});
   BEAR = 20;
   PLOT_NEW_BEARING();
   IHR = 0;
   IMIN = 0;
+  set_test_clock(LocalTime{2026, 4, 1, 0, 0, 10, 0});
   BEAR = 30;
   PLOT_NEW_BEARING();
   ASSERT_EQ(NBEAR, 2);
   EXPECT_EQ(XTIMEXX[1], 1439.0);
   EXPECT_EQ(XTIMEXX[2], 0.0);
+  // Beside the minute of the day, the moment itself: 40 seconds apart
+  // across midnight and a month's end.
+  EXPECT_EQ(XPACKXX[1], PACK_TIME(2026, 3, 31, 23, 59, 30));
+  EXPECT_EQ(XPACKXX[2] - XPACKXX[1], 40);
   EXPECT_EQ(XBEAR2[1], 20.0);
   EXPECT_EQ(XBEAR2[2], 30.0);
 }
@@ -149,13 +157,14 @@ TEST_F(NewBearing, FullTableDropsTheOldestAndTellsTheOperatorOnce) {
   track(2, 60);
   SPEED = 10;
   NBEAR = static_cast<int32_t>(MAXBEAR);
-  for (long i = 1; i <= MAXBEAR; ++i) XBEAR2[i] = static_cast<double>(i % 360);
+  for (long i = 1; i <= MAXBEAR; ++i) XBEAR2[i] = static_cast<double>(i % 360), XPACKXX[i] = static_cast<int32_t>(i);
   BEAR = 45;
   PLOT_NEW_BEARING();
   BEAR = 46;
   PLOT_NEW_BEARING();
   EXPECT_EQ(NBEAR, MAXBEAR);
   EXPECT_EQ(XBEAR2[1], 3.0) << "lines 1 and 2 were dropped";
+  EXPECT_EQ(XPACKXX[1], 3) << "with their times";
   EXPECT_EQ(XBEAR2[MAXBEAR - 1], 45.0);
   EXPECT_EQ(XBEAR2[MAXBEAR], 46.0);
   int told = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -57,6 +58,12 @@ std::string bearing(const std::string& hhmmss, Pos p, double relative) {
   return record('D', hhmmss, p, fixed_field(relative, 5, 1));
 }
 std::string comment(const std::string& hhmmss, Pos p, const std::string& text) { return record('C', hhmmss, p, text); }
+// The line with `text` written over it from column `first` (from 1).
+std::string at_columns(std::string line, std::size_t first, const std::string& text) {
+  if (line.size() < first - 1 + text.size()) line.resize(first - 1 + text.size(), ' ');
+  line.replace(first - 1, text.size(), text);
+  return line;
+}
 
 struct Leg {
   double heading, dist;
@@ -442,6 +449,118 @@ TEST_F(Replay, BearingWhoseLookAheadReachesTheEndIsDropped) {
             (std::vector<std::string>{progress(P, Q, pq.heading, pq.dist), echo(file[4]), echo(file[5])}));
 }
 
+TEST_F(Replay, ARunOfBearingsWithoutAPositionIsReadAheadOnce) {
+  const std::vector<std::string> file = {
+      first("090000", P),
+      course("090500", Q),
+      bearing("090600", NOWHERE, 30.0),
+      bearing("090700", NOWHERE, 40.0),
+      comment("090730", Q, "STILL AT Q"),
+      bearing("090800", NOWHERE, 50.0),
+      course("091000", R),
+  };
+  replay(file);
+
+  Leg pq = inverse(P, Q), qr = inverse(Q, R);
+  double speed = pq.dist / (5.0 / 60);
+  std::vector<std::string> want = {progress(P, Q, pq.heading, pq.dist), echo(file[3]), echo(file[4]),
+                                   echo(file[5]), echo(file[6])};
+  ASSERT_EQ(NBEAR, 3);
+  const double minutes[] = {1.0, 2.0, 3.0}, relative[] = {30.0, 40.0, 50.0};
+  for (long i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    double heading = qr.heading;
+    double dist = speed * (minutes[i - 1] / 60);
+    Pos origin = reckon(Q, heading, dist);
+    EXPECT_EQ(XLATXX[i], origin.lat);
+    EXPECT_EQ(XLONGXX[i], origin.lon);
+    EXPECT_DOUBLE_EQ(XBEAR1[i], qr.heading + relative[i - 1]);
+    double bear2 = qr.heading - relative[i - 1];
+    EXPECT_DOUBLE_EQ(XBEAR2[i], bear2 < 0 ? bear2 + 360 : bear2);
+    want.push_back(progress(Q, origin, qr.heading, dist));
+  }
+  want.push_back(progress(Q, R, qr.heading, qr.dist));
+  // Every line read ahead is echoed once, by the first bearing's look-ahead.
+  EXPECT_EQ(main_lines(), want);
+  expect_fixes({Q, R});
+}
+
+TEST_F(Replay, ABearingTooWideToRecordIsNotDrawnAndTheReplayGoesOn) {
+  const std::vector<std::string> file = {
+      first("090000", P),
+      course("090500", Q),
+      bearing("090600", Q, 1e5),        // written as "*****"
+      bearing("090630", NOWHERE, 1e5),  // the same without a position: nothing is read ahead for it
+      bearing("090700", R, 10.0),
+      course("091000", R),
+  };
+  ASSERT_EQ(file[2].substr(39, 5), "*****");
+  replay(file);
+
+  Leg pq = inverse(P, Q), qr = inverse(Q, R);
+  const std::string warning = " WARNING:  REPLAY FILE VELT0905.315, LINE ";
+  const std::string why = ": BEARING \"*****\" (TOO LARGE TO RECORD) IS NOT DRAWN";
+  EXPECT_EQ(main_lines(), (std::vector<std::string>{progress(P, Q, pq.heading, pq.dist), warning + "3" + why,
+                                                    warning + "4" + why, progress(Q, R, qr.heading, qr.dist)}));
+  EXPECT_TRUE(pauses.empty());
+  ASSERT_EQ(NBEAR, 1);
+  EXPECT_EQ(XLATXX[1], R.lat);
+  EXPECT_DOUBLE_EQ(XBEAR1[1], pq.heading + 10.0);
+  expect_fixes({Q, R});
+}
+
+// --- One record line read on its own
+
+TEST(ReplayRecord, EachValueComesFromItsColumns) {
+  const auto d = [](double v) { return std::optional<double>(v); };
+  const auto l = [](long v) { return std::optional<long>(v); };
+  const std::optional<double> no_number;
+  const std::optional<long> no_whole;
+  const struct {
+    const char* name;
+    std::string line;
+    char kind;
+    std::optional<long> hhmm, hour, minute, second;
+    std::optional<double> lat, lon, bearing;
+    bool too_wide;
+  } cases[] = {
+      {"course record", "  3* 090537 031505   32.7003 -117.2514                 263.  9.5", '*', l(905), l(9), l(5),
+       l(37), d(32.7003), d(-117.2514), d(0.0), false},
+      {"bearing record", " 14D.091203 031505   32.6968 -117.2791  45.0", 'D', l(912), l(9), l(12), l(3),
+       d(32.6968), d(-117.2791), d(45.0), false},
+      {"bearing too wide for its columns", " 14D.091203 031505    0.0000    0.0000 *****", 'D', l(912), l(9), l(12),
+       l(3), d(0.0), d(0.0), no_number, true},
+      {"blank fields read 0; a short line reads blank", "  1C", 'C', l(0), l(0), l(0), l(0), d(0.0), d(0.0), d(0.0),
+       false},
+      {"empty line", "", ' ', l(0), l(0), l(0), l(0), d(0.0), d(0.0), d(0.0), false},
+      {"the extremes are positions", "  1T 235959 031505   90.0000 -180.0000 -99.9", 'T', l(2359), l(23), l(59),
+       l(59), d(90.0), d(-180.0), d(-99.9), false},
+      {"beyond the extremes they are not", "  1T 246060 031505  -90.0001  180.0001 1000.", 'T', l(2460), no_whole,
+       no_whole, no_whole, no_number, no_number, no_number, false},
+      {"infinities and huge numbers", "  1D 090000 031505     1e999    -1e999 1e99 ", 'D', l(900), l(9), l(0), l(0),
+       no_number, no_number, no_number, false},
+      {"letters", "  1D 09O000 031505   32.7OO3 -117.2X14 4S.0 ", 'D', no_whole, l(9), no_whole, l(0), no_number,
+       no_number, no_number, false},
+      {"negative times", "  1* -1-1-1 031505   32.7003 -117.2514", '*', no_whole, no_whole, no_whole, no_whole,
+       d(32.7003), d(-117.2514), d(0.0), false},
+      {"only 80 columns count", "  3* 090537 031505   32.7003 -117.2514" + std::string(42, ' ') + "1e999x", '*',
+       l(905), l(9), l(5), l(37), d(32.7003), d(-117.2514), d(0.0), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReplayRecord r = read_replay_record(c.line);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.hhmm, c.hhmm);
+    EXPECT_EQ(r.hour, c.hour);
+    EXPECT_EQ(r.minute, c.minute);
+    EXPECT_EQ(r.second, c.second);
+    EXPECT_EQ(r.latitude, c.lat);
+    EXPECT_EQ(r.longitude, c.lon);
+    EXPECT_EQ(r.bearing, c.bearing);
+    EXPECT_EQ(r.bearing_too_wide, c.too_wide);
+  }
+}
+
 // --- What start-up is left with
 
 TEST_F(Replay, FileWithoutLegsShowsTheFirstPosition) {
@@ -588,6 +707,7 @@ TEST_F(Replay, ReadsBackWhatTheRecordWriterWrote) {
       {14, 23, 54, 0, '*', {32.701234, -117.265432}, course_text},
       {14, 23, 58, 0, '*', {32.690123, -117.276543}, course_text},
       {14, 23, 59, 0, 'D', {32.687777, -117.279999}, fixed_field(45.0, 5, 1)},
+      {14, 23, 59, 30, 'D', {32.687, -117.28}, fixed_field(1e5, 5, 1)},  // a device's $1e5#: "*****"
       {15, 0, 0, 30, 'C', {32.686666, -117.281111}, "PAIR AT 2 OCLOCK"},
       {15, 0, 2, 0, '*', {32.679012, -117.287654}, course_text},
       {15, 0, 3, 30, 'T', {32.675555, -117.291111}, ""},  // 1.5 minutes after the last leg
@@ -610,14 +730,18 @@ TEST_F(Replay, ReadsBackWhatTheRecordWriterWrote) {
   GETREPLAY();
 
   auto rounded = [](Pos p) { return Pos{std::round(p.lat * 1e4) / 1e4, std::round(p.lon * 1e4) / 1e4}; };
-  const std::vector<Pos> want = {rounded(events[1].at), rounded(events[2].at), rounded(events[5].at),
-                                 rounded(events[7].at), rounded(events[8].at)};
+  const std::vector<Pos> want = {rounded(events[1].at), rounded(events[2].at), rounded(events[6].at),
+                                 rounded(events[8].at), rounded(events[9].at)};
   ASSERT_EQ(NFIX, 5);
   for (long i = 1; i <= 5; ++i) {
     EXPECT_NEAR(LATXX[i], want[i - 1].lat, 1e-9) << "fix " << i;
     EXPECT_NEAR(LONGXX[i], want[i - 1].lon, 1e-9) << "fix " << i;
   }
-  ASSERT_EQ(NBEAR, 1);
+  ASSERT_EQ(NBEAR, 1) << "the bearing written as asterisks is not drawn";
+  const std::vector<std::string> shown = main_lines();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(),
+                       " WARNING:  REPLAY FILE VELT2350.314, LINE 5: BEARING \"*****\" (TOO LARGE TO RECORD) IS NOT DRAWN"),
+            1);
   EXPECT_NEAR(XLATXX[1], rounded(events[3].at).lat, 1e-9);
   EXPECT_NEAR(XLONGXX[1], rounded(events[3].at).lon, 1e-9);
   double h = inverse(want[0], want[1]).heading;
@@ -652,6 +776,42 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
        "VELT0905.315",
        "",
        {"VELT0905.315", "LINE 2", "4S.0"},
+       2},
+      {"infinite latitude",
+       {first("090000", P), at_columns(course("090500", Q), 21, "   1e999")},
+       "VELT0905.315",
+       "",
+       {"VELT0905.315", "LINE 2", "COLUMNS 21-28", "1e999"},
+       2},
+      {"latitude beyond the pole",
+       {first("090000", P), at_columns(course("090500", Q), 21, "999.9999")},
+       "VELT0905.315",
+       "",
+       {"LINE 2", "COLUMNS 21-28", "999.9999"},
+       2},
+      {"longitude beyond the date line, in a record that only gives the first position",
+       {at_columns(comment("090000", P, "START"), 29, " -180.0001")},
+       "VELT0905.315",
+       "",
+       {"LINE 1", "COLUMNS 29-38", "-180.0001"},
+       2},
+      {"hour 99",
+       {first("090000", P), course("999999", Q)},
+       "VELT0905.315",
+       "",
+       {"LINE 2", "COLUMNS 6-7", "\"99\""},
+       2},
+      {"minute 60",
+       {first("090000", P), course("096000", Q)},
+       "VELT0905.315",
+       "",
+       {"LINE 2", "COLUMNS 8-9", "\"60\""},
+       2},
+      {"bearing of 1e99",
+       {first("090000", P), record('D', "090500", Q, " 1e99")},
+       "VELT0905.315",
+       "",
+       {"LINE 2", "COLUMNS 40-44", "1e99"},
        2},
       {"time not a number",
        {first("090000", P), std::string(" 12* ") + " 09:00" + " 031505 " + "  32.7003" + " -117.2514"},

@@ -2,6 +2,7 @@
 // that read them, shared by the layout tests and the port tests.
 #pragma once
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ inline const ReceiverLayout RECEIVER_LAYOUTS[] = {
     {"humminbird-M37.log", "GLL", "(I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)"},
 };
 
+// A sentence with its checksum: "$" + body + "*hh".
+inline std::string sentence(const std::string& body) {
+  unsigned sum = 0;
+  for (char c : body) sum ^= static_cast<unsigned char>(c);
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "*%02X", sum);
+  return "$" + body + hex;
+}
+
 inline std::string capture_path(const std::string& file) {
   return std::string(SOURCE_DIR) + "/tests/serial/nmea/" + file;
 }
@@ -46,7 +56,8 @@ inline std::vector<std::string> capture_lines(const std::string& file) {
 
 // The position a sentence states, read independently of the layout: split at
 // the commas, ddmm.mmm and dddmm.mmm. False when it states none (no fix, an
-// empty field, a hemisphere letter missing, a checksum that does not match).
+// empty field, a hemisphere letter missing, a checksum that does not match, a
+// fix the receiver marks not valid).
 inline bool stated_position(const std::string& line, const std::string& type, double& lat, double& lon) {
   if (line.size() < 7 || line.compare(3, 3, type) != 0) return false;
   const std::size_t star = line.rfind('*');
@@ -62,6 +73,12 @@ inline bool stated_position(const std::string& line, const std::string& type, do
   f.push_back(line.substr(start));
   const std::size_t first = type == "GGA" ? 2 : type == "RMC" ? 3 : 1;  // index of the latitude
   if (f.size() < first + 4) return false;
+  // The receiver's own word on the fix: GGA quality 0, RMC or GLL status V.
+  const std::size_t validity = type == "GGA" ? 6 : type == "RMC" ? 2 : 6;
+  if (f.size() > validity) {
+    const std::string& v = f[validity];
+    if ((type == "GGA" && v == "0") || (type != "GGA" && v == "V")) return false;
+  }
   const std::string &la = f[first], &ns = f[first + 1], &lo = f[first + 2], &ew = f[first + 3];
   if (la.size() < 4 || lo.size() < 5 || (ew != "E" && ew != "W")) return false;
   lat = std::stoi(la.substr(0, 2)) + std::stod(la.substr(2)) / 60.0;

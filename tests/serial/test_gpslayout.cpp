@@ -199,8 +199,8 @@ TEST(GpsLine, OneSentenceByTheConfiguredLayout) {
        -(45 + 27.458 / 60), 167 + 9.165 / 60},
       {"north and west, no checksum", "$GPGGA,225308,4527.458,N,16709.165,W,1", true, false, true,
        45 + 27.458 / 60, -(167 + 9.165 / 60)},
-      {"any latitude letter but S is north", "$GPGGA,225308,4527.458,x,16709.165,E", true, false, true,
-       45 + 27.458 / 60, 167 + 9.165 / 60},
+      {"a latitude letter neither N nor S is no position", "$GPGGA,225308,4527.458,x,16709.165,E", true, false,
+       false, 0, 0},
       {"another talker, same type", "$INGGA,225308,4527.458,N,16709.165,E", true, false, true, 45 + 27.458 / 60,
        167 + 9.165 / 60},
       {"another type", "$GPRMC,225308,A,4527.458,S,16709.165,E,000.0,094.5,060601,024.1,E*6D", false, false,
@@ -245,6 +245,91 @@ TEST(GpsLine, FieldsAreCharacters8To47) {
   const GpsLineResult r2 = read_gps_line("$GPGGA," + std::string(39, '0') + "9E5E5E", GGA, far);
   EXPECT_FALSE(r2.read_failed);
   EXPECT_FALSE(r2.has_position);
+}
+
+// Sentences whose checksums match, each either a position or refused for what
+// it is. None of the refused ones may reach the ship's position.
+TEST(GpsLine, OnlyPositionsTheShipCanHaveAreTaken) {
+  const char* GGA4 = "(7X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)";
+  const char* GGA4_LONG_TIME = "(11X,I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)";
+  const char* RMC3 = "(9X,I2,F6.3,1X,A1,1X,I3,F6.3,1X,A1)";
+  const char* GLL4 = "(I2,F7.4,1X,A1,1X,I3,F7.4,1X,A1)";
+  const struct {
+    const char* name;
+    const char* type;
+    const char* layout;
+    std::string line;
+    GpsRefusal refusal;
+    double lat, lon;  // when taken
+  } cases[] = {
+      {"a plain fix", "GGA", GGA4, sentence("GPGGA,200004,5504.4343,N,01025.5386,E,1,08,1.0,12.0,M,42.0,M,,"),
+       GpsRefusal::none, 55 + 4.4343 / 60, 10 + 25.5386 / 60},
+      {"degrees and minutes beyond any position", "GGA", GGA4,
+       sentence("GPGGA,200004,9999.9999,N,99999.9999,E,1,08,1.0,12.0,M,42.0,M,,"), GpsRefusal::out_of_range, 0, 0},
+      {"minutes of 75", "GGA", GGA4, sentence("GPGGA,200004,5575.0000,N,01025.5386,E,1,08,1.0,,,,,,"),
+       GpsRefusal::out_of_range, 0, 0},
+      {"minutes of exactly 60", "GGA", GGA4, sentence("GPGGA,200004,5504.4343,N,01060.0000,E,1,08,1.0,,,,,,"),
+       GpsRefusal::out_of_range, 0, 0},
+      {"minutes just under 60", "GGA", GGA4, sentence("GPGGA,200004,5559.9999,S,01059.9999,W,1,08,1.0,,,,,,"),
+       GpsRefusal::none, -(55 + 59.9999 / 60), -(10 + 59.9999 / 60)},
+      {"the poles and the date line are positions", "GGA", GGA4,
+       sentence("GPGGA,200004,9000.0000,S,18000.0000,W,1,08,1.0,,,,,,"), GpsRefusal::none, -90.0, -180.0},
+      {"just past the pole", "GGA", GGA4, sentence("GPGGA,200004,9000.0001,N,01025.5386,E,1,08,1.0,,,,,,"),
+       GpsRefusal::out_of_range, 0, 0},
+      {"just past the date line", "GGA", GGA4, sentence("GPGGA,200004,5504.4343,N,18000.0001,E,1,08,1.0,,,,,,"),
+       GpsRefusal::out_of_range, 0, 0},
+      {"181 degrees of longitude", "GGA", GGA4, sentence("GPGGA,200004,5504.4343,N,18100.0000,E,1,08,1.0,,,,,,"),
+       GpsRefusal::out_of_range, 0, 0},
+      {"a sign inside the degrees", "GGA", GGA4, sentence("GPGGA,200004,-504.4343,N,01025.5386,E,1,08,1.0,,,,,,"),
+       GpsRefusal::out_of_range, 0, 0},
+      {"a plus sign inside the longitude", "GGA", GGA4,
+       sentence("GPGGA,200004,5504.4343,N,+1025.5386,E,1,08,1.0,,,,,,"), GpsRefusal::out_of_range, 0, 0},
+      {"a minus zero hides a southern sign", "GGA", GGA4,
+       sentence("GPGGA,200004,-004.4343,N,01025.5386,E,1,08,1.0,,,,,,"), GpsRefusal::out_of_range, 0, 0},
+      {"an integer field of 2147483647 degrees", "GGA", "(7X,I10,F1.0,A1,1X,I3,F7.4,1X,A1)",
+       sentence("GPGGA,200004,21474836470N,01025.5386,E,1,08,1.0,,,,,,"), GpsRefusal::out_of_range, 0, 0},
+      {"latitude letter X", "GGA", GGA4, sentence("GPGGA,200004,5504.4343,X,01025.5386,E,1,08,1.0,,,,,,"),
+       GpsRefusal::hemisphere, 0, 0},
+      {"longitude letter N", "GGA", GGA4, sentence("GPGGA,200004,5504.4343,N,01025.5386,N,1,08,1.0,,,,,,"),
+       GpsRefusal::hemisphere, 0, 0},
+      {"lower-case letters", "GGA", GGA4, sentence("GPGGA,200004,5504.4343,n,01025.5386,e,1,08,1.0,,,,,,"),
+       GpsRefusal::hemisphere, 0, 0},
+      {"GGA fix quality 0: the receiver's last position, not a fix", "GGA", GGA4,
+       sentence("GPGGA,200004,5504.4343,N,01025.5386,E,0,00,99.9,,,,,,"), GpsRefusal::receiver, 0, 0},
+      {"GGA fix quality 0 after a longer time field", "GGA", GGA4_LONG_TIME,
+       sentence("GPGGA,202640.000,4404.1306,N,12118.8515,W,0,00,,,M,,M,,"), GpsRefusal::receiver, 0, 0},
+      {"GGA fix quality 2 (differential)", "GGA", GGA4_LONG_TIME,
+       sentence("GPGGA,202640.000,4404.1306,N,12118.8515,W,2,09,0.9,,M,,M,,"), GpsRefusal::none,
+       44 + 4.1306 / 60, -(121 + 18.8515 / 60)},
+      {"GGA with an empty quality field does not say", "GGA", GGA4,
+       sentence("GPGGA,200004,5504.4343,N,01025.5386,E,,08,1.0,,,,,,"), GpsRefusal::none, 55 + 4.4343 / 60,
+       10 + 25.5386 / 60},
+      {"GGA cut before its quality field does not say", "GGA", GGA4, "$GPGGA,200004,5504.4343,N,01025.5386,E",
+       GpsRefusal::none, 55 + 4.4343 / 60, 10 + 25.5386 / 60},
+      {"RMC status V", "RMC", RMC3, sentence("GPRMC,225308,V,4527.458,S,16709.165,E,000.0,094.5,060601,024.1,E"),
+       GpsRefusal::receiver, 0, 0},
+      {"RMC status A", "RMC", RMC3, sentence("GPRMC,225308,A,4527.458,S,16709.165,E,000.0,094.5,060601,024.1,E"),
+       GpsRefusal::none, -(45 + 27.458 / 60), 167 + 9.165 / 60},
+      {"GLL status V", "GLL", GLL4, sentence("INGLL,4426.1130,N,07140.5579,W,194102,V"), GpsRefusal::receiver, 0, 0},
+      {"GLL status V with a mode", "GLL", GLL4, sentence("INGLL,4426.1130,N,07140.5579,W,194102,V,N"),
+       GpsRefusal::receiver, 0, 0},
+      {"GLL status A", "GLL", GLL4, sentence("INGLL,4426.1130,N,07140.5579,W,194102,A"), GpsRefusal::none,
+       44 + 26.113 / 60, -(71 + 40.5579 / 60)},
+      {"GLL of an older receiver, without a status", "GLL", GLL4, sentence("INGLL,4426.1130,N,07140.5579,W"),
+       GpsRefusal::none, 44 + 26.113 / 60, -(71 + 40.5579 / 60)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(nmea_checksum_ok(c.line)) << c.line;
+    const GpsLineResult r = read_gps_line(c.line, Text<3>(c.type), Text<40>(c.layout));
+    EXPECT_TRUE(r.accepted_type);
+    EXPECT_EQ(static_cast<int>(r.refusal), static_cast<int>(c.refusal)) << c.line;
+    EXPECT_EQ(r.has_position, c.refusal == GpsRefusal::none);
+    if (r.has_position) {
+      EXPECT_DOUBLE_EQ(r.lat, c.lat);
+      EXPECT_DOUBLE_EQ(r.lon, c.lon);
+    }
+  }
 }
 
 // Every line of every capture, read with the receiver's layout, gives exactly

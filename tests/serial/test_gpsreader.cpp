@@ -185,6 +185,40 @@ TEST_F(GpsPort, BadLinesDoNoHarm) {
   EXPECT_EQ(log.back(), fields_of(GGA_B));
 }
 
+TEST_F(GpsPort, RefusedSentencesAreLoggedCountedAndTheReadingGoesOn) {
+  const std::vector<std::string> refused = {
+      sentence("GPGGA,225309,9999.999,N,99999.999,E,1,05,2.1,14.7,M,1.1,M,,"),  // beyond any position
+      sentence("GPGGA,225309,4575.000,S,16709.165,E,1,05,2.1,14.7,M,1.1,M,,"),  // 75 minutes
+      sentence("GPGGA,225309,4527.458,X,16709.165,E,1,05,2.1,14.7,M,1.1,M,,"),  // no hemisphere
+      sentence("GPGGA,225309,4527.458,S,16709.165,E,0,00,,,M,,M,,"),            // no fix, says the receiver
+  };
+  reset_gps_reader_counts();
+  receiver_sends({GGA_B, refused[0], refused[1], RMC, refused[2], refused[3]});
+  poll();
+  EXPECT_DOUBLE_EQ(XLAT, LAT_B) << "no refused sentence moves the ship";
+  EXPECT_DOUBLE_EQ(XLONG, LON_B);
+  EXPECT_FALSE(line_waiting()) << "a refused sentence does not stop the reading";
+  const std::vector<std::string> want = {GGA_B,       fields_of(GGA_B),       refused[0], fields_of(refused[0]),
+                                         refused[1],  fields_of(refused[1]),  RMC,        refused[2],
+                                         fields_of(refused[2]), refused[3], fields_of(refused[3])};
+  EXPECT_EQ(device_log(), want);
+
+  const GpsReaderCounts& n = gps_reader_counts();
+  EXPECT_EQ(n.lines, 6u);
+  EXPECT_EQ(n.sentences, 5u);
+  EXPECT_EQ(n.positions, 1u);
+  EXPECT_EQ(n.refused, 4u);
+
+  // The counts go on from poll to poll.
+  receiver_sends({GGA_A, NO_FIX});
+  poll();
+  EXPECT_DOUBLE_EQ(XLAT, LAT_A);
+  EXPECT_EQ(n.lines, 8u);
+  EXPECT_EQ(n.sentences, 7u);
+  EXPECT_EQ(n.positions, 2u);
+  EXPECT_EQ(n.refused, 5u);
+}
+
 // Each receiver's capture, sentence by sentence as the receiver sent it: after
 // every line the position is that of the newest sentence stating one, and
 // lines without a fix, of other types or cut short change nothing.

@@ -180,13 +180,16 @@ TEST_F(Ports, LinesAndTheirEndings) {
     const char* name;
     std::string sent;
     std::vector<std::string> lines;
-    bool lf_left;  // a line feed after the last carriage return stays as data
+    bool end_left;  // the second of a pair of line ends after the last line stays as data
   };
   const Case cases[] = {
       {"carriage return only", "$GPGGA,1\r$GPRMC,2\r", {"$GPGGA,1", "$GPRMC,2"}, false},
       {"carriage return and line feed", "$GPGGA,1\r\n$GPRMC,2\r\n", {"$GPGGA,1", "$GPRMC,2"}, true},
-      {"line feed only never ends a line", "AB\nCD\nEF\r", {"ABCDEF"}, false},
-      {"line feed before carriage return", "AB\n\rCD\n\r", {"AB", "CD"}, false},
+      {"line feed only, as some receivers end their lines", "$GPGGA,1\n$GPRMC,2\n", {"$GPGGA,1", "$GPRMC,2"},
+       false},
+      {"line feeds and carriage returns mixed", "AB\nCD\r\nEF\rGH\n", {"AB", "CD", "EF", "GH"}, false},
+      {"line feed before carriage return", "AB\n\rCD\n\r", {"AB", "CD"}, true},
+      {"CR LF LF is one line end and an empty line", "AB\r\n\nCD\r\n", {"AB", "CD"}, true},
       {"empty lines are not delivered", "\r\n\r\n\rAB\r\r\r\nCD\r", {"AB", "CD"}, false},
   };
   Pty& gps = device(1);
@@ -211,7 +214,7 @@ TEST_F(Ports, LinesAndTheirEndings) {
     EXPECT_FALSE(present);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(SPORT_PEEK_DATA(1, present, count), 0);
-    EXPECT_EQ(present, c.lf_left);
+    EXPECT_EQ(present, c.end_left);
     EXPECT_EQ(count, 0);
     SPORT_PURGE(1, 3);
   }
@@ -243,6 +246,23 @@ TEST_F(Ports, LineArrivingInPieces) {
   EXPECT_EQ(SPORT_PEEK_LINE(1, present, count), 0);
   EXPECT_TRUE(present);
   EXPECT_EQ(count, 3);
+}
+
+// A receiver that ends its lines with LF alone: each line is handed on as
+// soon as its LF is in, so a poll never waits for the device to fall silent.
+TEST_F(Ports, ALineEndedByLineFeedAloneIsReadWithoutWaiting) {
+  Pty& gps = device(1);
+  send(gps.master, "$GPGGA,1\n$GPGGA,2\n$GPG");
+  ASSERT_TRUE(wait_for([&] { return data_waiting(1) == 20; }, 2s));
+  auto start = Clock::now();
+  EXPECT_EQ(read_line_of(1), "$GPGGA,1");
+  EXPECT_EQ(read_line_of(1), "$GPGGA,2");
+  EXPECT_LE(Clock::now() - start, 500ms) << "the reads waited for a carriage return";
+  bool present = false;
+  int32_t count = 0;
+  EXPECT_EQ(SPORT_PEEK_LINE(1, present, count), 0);
+  EXPECT_TRUE(present);
+  EXPECT_EQ(count, 4) << "the unfinished line is still waiting";
 }
 
 TEST_F(Ports, ReadLineGivesUpOnADeviceThatFallsSilentInMidLine) {
@@ -485,31 +505,35 @@ TEST_F(Ports, AMegabyteWithoutLineEndKeepsTheBufferAtItsBound) {
 
 TEST_F(Ports, AFullBufferKeepsTheNewestWholeLines) {
   Pty& gps = device(1);
-  std::string sent;
-  char line[32];
-  const int lines = 10000;  // about 200 kB
-  for (int i = 0; i < lines; ++i) {
-    std::snprintf(line, sizeof line, "$GPGGA,%08d,LINE\r\n", i);
-    sent += line;
-  }
-  std::thread sender([&] { send(gps.master, sent); });
-  sender.join();
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(wait_for([&] { return data_waiting(1) > 0; }, 2s));
-  EXPECT_LE(static_cast<std::size_t>(data_waiting(1)), SERIAL_RECEIVE_CAPACITY);
+  for (const std::string end : {"\r\n", "\n"}) {
+    SCOPED_TRACE(end == "\n" ? "lines ended by LF" : "lines ended by CR LF");
+    std::string sent;
+    char line[32];
+    const int lines = 10000;  // about 200 kB
+    for (int i = 0; i < lines; ++i) {
+      std::snprintf(line, sizeof line, "$GPGGA,%08d,LINE", i);
+      sent += line + end;
+    }
+    std::thread sender([&] { send(gps.master, sent); });
+    sender.join();
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(wait_for([&] { return data_waiting(1) > 0; }, 2s));
+    EXPECT_LE(static_cast<std::size_t>(data_waiting(1)), SERIAL_RECEIVE_CAPACITY);
 
-  std::vector<std::string> got;
-  for (bool present = true; present;) {
-    int32_t count = 0;
-    SPORT_PEEK_LINE(1, present, count);
-    if (present) got.push_back(read_line_of(1));
-  }
-  ASSERT_GT(got.size(), 1000u);
-  EXPECT_EQ(got.back(), "$GPGGA,00009999,LINE");
-  int first = std::stoi(got.front().substr(7, 8));
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    std::snprintf(line, sizeof line, "$GPGGA,%08d,LINE", first + static_cast<int>(i));
-    ASSERT_EQ(got[i], line) << "the buffer must start at a whole line and keep every later one";
+    std::vector<std::string> got;
+    for (bool present = true; present;) {
+      int32_t count = 0;
+      SPORT_PEEK_LINE(1, present, count);
+      if (present) got.push_back(read_line_of(1));
+    }
+    ASSERT_GT(got.size(), 1000u);
+    EXPECT_EQ(got.back(), "$GPGGA,00009999,LINE");
+    int first = std::stoi(got.front().substr(7, 8));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      std::snprintf(line, sizeof line, "$GPGGA,%08d,LINE", first + static_cast<int>(i));
+      ASSERT_EQ(got[i], line) << "the buffer must start at a whole line and keep every later one";
+    }
+    SPORT_PURGE(1, 3);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "bench/bench_main.h"
 #include "core/state.h"
 #include "geo/greatcircle.h"
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "platform/window_test.h"
 #include "plot/redraw.h"
@@ -26,6 +27,7 @@ void fill_tables() {
   OLDTIME = 30.0;
   DEADTIME = 1440.0;  // every line young enough to draw
   IHR = 12, IMIN = 0;
+  set_test_clock(LocalTime{2026, 3, 15, 12, 0, 0, 0});  // lines age against this clock
   const double step = 10.0 / 360.0 * NM;  // 10 seconds at 10 knots, degrees
   NFIX = MAXFIX;
   for (long i = 1; i <= MAXFIX; ++i) {
@@ -39,6 +41,7 @@ void fill_tables() {
     long fix = MAXFIX - 3 * (MAXBEAR - i);
     XLATXX[i] = LATXX[fix], XLONGXX[i] = LONGXX[fix];
     XTIMEXX[i] = 720.0 - (MAXBEAR - i) % 60;  // half red, half yellow
+    XPACKXX[i] = PACK_TIME(2026, 3, 15, 12, 0, 0) - 60 * ((MAXBEAR - i) % 60);
     XBEAR1[i] = 45.0 - (i % 90);
     if (XBEAR1[i] < 0) XBEAR1[i] += 360.0;
     XBEAR2[i] = 45.0 + (i % 90);

@@ -167,6 +167,11 @@ void MAIN_STARTUP() {
     DATAOUT(LOG_ONLY, 'B', OUTLINE);
   }
 
+  // The position just taken is the latest one: fixes stored before the
+  // loop's first poll carry the start-up time (0 after the first fix), not a
+  // time before the run that would spoil the course and speed over them.
+  ITNOW = ITSTART;
+
   REDRAW();
   POLLINT = 5;
 }

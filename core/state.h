@@ -35,6 +35,7 @@ struct SharedState {
   Table<double, MAXBEAR> XLATXX;   // latitude of each line's origin, degrees
   Table<double, MAXBEAR> XLONGXX;  // longitude of each line's origin, degrees
   Table<double, MAXBEAR> XTIMEXX;  // time of the bearing, minutes after midnight
+  Table<int32_t, MAXBEAR> XPACKXX; // packed local time of the bearing, seconds (as ITNOW); 0 after a replay
   Table<double, MAXBEAR> XBEAR1;   // first candidate bearing, degrees true
   Table<double, MAXBEAR> XBEAR2;   // second candidate bearing, degrees true
   int32_t NBEAR = 0;               // bearing lines; entries 1..NBEAR are valid
@@ -117,6 +118,7 @@ inline auto& NFIX = STATE.NFIX;
 inline auto& XLATXX = STATE.XLATXX;
 inline auto& XLONGXX = STATE.XLONGXX;
 inline auto& XTIMEXX = STATE.XTIMEXX;
+inline auto& XPACKXX = STATE.XPACKXX;
 inline auto& XBEAR1 = STATE.XBEAR1;
 inline auto& XBEAR2 = STATE.XBEAR2;
 inline auto& NBEAR = STATE.NBEAR;

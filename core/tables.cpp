@@ -27,6 +27,7 @@ void MAKE_ROOM_FOR_BEARING() {
     XLATXX.drop_first(MAXBEAR);
     XLONGXX.drop_first(MAXBEAR);
     XTIMEXX.drop_first(MAXBEAR);
+    XPACKXX.drop_first(MAXBEAR);
     XBEAR1.drop_first(MAXBEAR);
     XBEAR2.drop_first(MAXBEAR);
     NBEAR = MAXBEAR - 1;

@@ -3,6 +3,7 @@
 // true bearings drawn from where the towed hydrophones were.
 #include "plot/newbearing.h"
 
+#include "core/packedclock.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "plot/redraw.h"
@@ -30,6 +31,7 @@ void PLOT_NEW_BEARING() {
   XLATXX[NBEAR] = LATXX[i];
   XLONGXX[NBEAR] = LONGXX[i];
   XTIMEXX[NBEAR] = 60.0 * IHR + IMIN;
+  XPACKXX[NBEAR] = packed_clock_now();  // the line ages from this moment
 
   // A towed pair cannot tell port from starboard: one line each side.
   XBEAR1[NBEAR] = HEADING - BEAR;

@@ -6,6 +6,9 @@
 // so that a nautical mile is as long across the screen as up it.
 #include "plot/redraw.h"
 
+#include <cmath>
+
+#include "core/packedclock.h"
 #include "core/state.h"
 #include "geo/greatcircle.h"
 #include "platform/window.h"
@@ -15,7 +18,6 @@ namespace {
 
 constexpr double HEADING_LINE_NM = 1.0;  // length of the ship's heading line
 constexpr double BEARING_LINE_NM = 10.0; // length of each bearing line
-constexpr double MINUTES_PER_DAY = 1440.0;
 
 // Width over height of the drawing area, formed in single precision (an
 // 800 x 600 area gives the float 4/3). Taken from the real area so that range
@@ -34,19 +36,24 @@ void dot(int16_t shape, double lat, double lon) {
   ELLIPSE_W(shape, lon - MARKRAD, lat + MARKRAD, lon + MARKRAD, lat - MARKRAD);
 }
 
-// Age in minutes of bearing line i at the clock time IHR:IMIN. Both are
-// times of day; a line taken before midnight and looked at after it would
-// come out negative and be shown as new again, so a day is added.
-double bearing_age(long i) {
-  double age = (60.0 * IHR + IMIN) - XTIMEXX[i];
-  if (age < 0) age += MINUTES_PER_DAY;
-  return age;
+// Age in minutes of bearing line i at the packed time NOW: the whole minutes
+// the clock has turned since the bearing was taken, so a line taken at
+// 10:00:59 is a minute old at 10:01:00, as the operator reads the clock.
+// Packed times run on across midnight and over days, so a line from
+// yesterday stays gone. A clock set back (an hour at the end of summer time)
+// can put a bearing after NOW: its line then counts as just taken, never
+// younger than new and never gone, and ages again once the clock passes
+// its time; older lines follow the clock as the records' times read.
+double bearing_age(long i, int32_t NOW) {
+  const double minutes = std::floor(NOW / 60.0) - std::floor(XPACKXX[i] / 60.0);
+  return minutes < 0.0 ? 0.0 : minutes;
 }
 
-// One bearing line of pair IBEAR: from its origin along BEARING, which is the
-// table entry itself, so GREATCIRCLE's one-step normalisation of the bearing
-// is written back into the table.
-void bearing_line(int32_t IBEAR, double& BEARING) {
+// One bearing line of pair IBEAR: from its origin along BEARING. BEARING is a
+// copy of the table entry: GREATCIRCLE writes its one-step normalisation
+// back into its argument, and a wide device bearing (1234.5) written back
+// into the table would turn the pair a step further at every repaint.
+void bearing_line(int32_t IBEAR, double BEARING) {
   double lat2 = XLATXX[IBEAR], long2 = XLONGXX[IBEAR];
   MOVETO_W(XLONGXX[IBEAR], XLATXX[IBEAR]);
   DIST = BEARING_LINE_NM;
@@ -102,12 +109,13 @@ void REDRAW() {
 
   // Bearing lines: red while recent, yellow once older than OLDTIME, gone
   // after DEADTIME. A replay carries no bearing times: all are shown red.
+  const int32_t now = NBEAR > 0 && !REPLAY ? packed_clock_now() : 0;
   for (long i = 1; i <= NBEAR; ++i) {
     if (REPLAY) {
       DRAWLINES(static_cast<int32_t>(i), RED);
       continue;
     }
-    const double age = bearing_age(i);  // not a number counts as recent
+    const double age = bearing_age(i, now);
     if (age > DEADTIME) continue;
     DRAWLINES(static_cast<int32_t>(i), age > OLDTIME ? YELLOW : RED);
   }

@@ -228,6 +228,84 @@ TEST_F(MainLoopTest, GpsModeCourseSpeedAndTurns) {
   EXPECT_EQ(SPEED, speed_before);
 }
 
+TEST_F(MainLoopTest, TrackTimesFromTheFirstFixWhateverItsPhase) {
+  // The receiver is silent when the port opens; its first fix comes at the
+  // 5-second check of `fix_second`, and the loop's first pass falls in that
+  // same second or the next. Until the loop's own first poll no position has
+  // been taken in the loop, yet fixes are stored at every FIXINT tick: each
+  // must carry the start-up time, not a time from before the run.
+  const struct {
+    int fixint, fix_second, first_pass_delay;
+  } cases[] = {
+      {1, 5, 0},  {1, 5, 1},  {1, 0, 0},  {3, 15, 0}, {3, 5, 0},  {3, 5, 1},
+      {5, 5, 0},  {5, 5, 1},  {5, 0, 0},  {10, 10, 0}, {10, 0, 0}, {10, 5, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("FIXINT " + std::to_string(c.fixint) + ", first fix at second " + std::to_string(c.fix_second) +
+                 ", first pass " + std::to_string(c.first_pass_delay) + " s later");
+    // A fresh working directory and devices for each start.
+    OPEN_COMPORT(false, 1, 9600);
+    OPEN_COMPORT(false, 2, 4800);
+    devices_.reset();
+    devices_.emplace("bronvelt-firstfix");
+    ASSERT_TRUE(devices_->add_device(1));
+    ASSERT_TRUE(devices_->add_device(2));
+    RESET_STATE();
+    config(c.fixint, 5, false);
+
+    const int t_fix = 10 * 3600 + 60 + c.fix_second;  // 10:01:ss
+    auto at_t = [&](int t) { at(t / 3600, t / 60 % 60, t % 60); };
+    at_t(t_fix - 2);
+    char stamp[16];  // the output files carry the start's hour and minute
+    std::snprintf(stamp, sizeof stamp, "%02d%02d.315", (t_fix - 2) / 3600, (t_fix - 2) / 60 % 60);
+    std::atomic<bool> started{false};
+    std::thread startup([&] {
+      MAIN_STARTUP();
+      started = true;
+    });
+    // The output files are named just before the opening read of the
+    // receiver; give start-up time to make that read, with nothing sent yet.
+    for (int i = 0; i < 500 && !fs::exists(std::string("VELT") + stamp); ++i) usleep(10000);
+    usleep(200000);
+    const double knots = 10.0;
+    double lat = 32.0, lon = -117.0;
+    gps(lat, lon);
+    usleep(50000);
+    const bool early = started;
+    at_t(t_fix);
+    startup.join();
+    ASSERT_FALSE(early) << "the first fix was taken before its 5-second check";
+    ASSERT_EQ(LATXX[1], 32.0);
+
+    // The ship steams at 10 knots on 60 degrees, a new sentence every 5 s.
+    const int first_pass = t_fix + c.first_pass_delay;
+    for (int t = first_pass; t < first_pass + 70; ++t) {
+      at_t(t);
+      if (t % 5 == 0 && t > t_fix) {
+        const double d = knots * 5 / 3600.0 / 60.0;  // degrees of arc in 5 s
+        lat += d * std::cos(M_PI / 3);
+        lon += d * std::sin(M_PI / 3) / std::cos(lat * M_PI / 180);
+        gps(lat, lon);
+      }
+      MAIN_LOOP_PASS();
+      MAIN_LOOP_PASS();
+    }
+
+    ASSERT_GE(NFIX, 1 + 70 / c.fixint - 1);
+    EXPECT_EQ(TIMEXX[1], 0.0);
+    for (long i = 2; i <= NFIX; ++i)
+      EXPECT_GE(TIMEXX[i], TIMEXX[i - 1]) << "fix " << i << " of " << NFIX;
+    // Every stored fix logs the course and speed; the speed field ends the record.
+    int speeds = 0;
+    for (const auto& line : lines_of(std::string("LOG_") + stamp)) {
+      if (line.size() < 64 || line[3] != '*') continue;
+      ++speeds;
+      EXPECT_NEAR(std::stod(line.substr(59, 5)), knots, 0.3) << line;
+    }
+    EXPECT_EQ(speeds, NFIX - 1);
+  }
+}
+
 TEST_F(MainLoopTest, BearingFromTheDeviceBecomesLinesAndARecord) {
   config(10, 5, true, 10.0);
   at(11, 0, 0);

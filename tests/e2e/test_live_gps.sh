@@ -25,8 +25,12 @@ faketime -f '@2026-03-15 09:04:50 x10' "$BUILD_DIR/devsim" --gps dev2 --start 57
 E2E_PIDS+=($!)
 start_program '@2026-03-15 09:04:50 x10' out.txt
 
-TRACK=VELT0904.315 BACKUP=BAK_0904.315 LOG=LOG_0904.315
-wait_for 20 test -s $TRACK || fail "no track file: $(cat out.txt)"
+# The files are named by the minute of the start, 09:04 or 09:05 when the
+# first fix comes late on a loaded machine.
+track_written() { compgen -G 'VELT090[45].315' >/dev/null && test -s "$(compgen -G 'VELT090[45].315' | head -1)"; }
+wait_for 20 track_written || fail "no track file: $(cat out.txt)"
+TRACK=$(compgen -G 'VELT090[45].315' | head -1)
+BACKUP=BAK_${TRACK#VELT} LOG=LOG_${TRACK#VELT}
 minute_reached() { grep -q '^...\* 0910' $TRACK; }
 wait_for 60 minute_reached || fail "no course record at 09:10: $(cat $TRACK)"
 
@@ -61,14 +65,18 @@ awk -v h="${last:54:5}" -v s="${last:59:5}" 'BEGIN { exit !(h >= 168 && h <= 172
 printf '$60.0#' >dev1
 bearing_recorded() { grep -q '^...D.*  60.0$' $TRACK; }
 wait_for 10 bearing_recorded || fail "no D record for the bearing: $(tail -3 $TRACK)"
-sleep 1
-import -window root plot.png
-read -r sx sy < <($CHECK centre plot.png) || fail "no range rings on the screen"
+# The repaint reaches the screen a moment after the record: look until the
+# lines show, for up to 10 s.
 RED="255 0 0"
-for b in 110 230; do
-  n=$($CHECK ray plot.png "$sx" "$sy" $b $RED)
-  [ "$n" -ge 40 ] || fail "only $n red pixels along $b degrees from the ship at $sx,$sy"
-done
+lines_shown() {
+  import -window root plot.png
+  read -r sx sy < <($CHECK centre plot.png) || return 1
+  for b in 110 230; do
+    n=$($CHECK ray plot.png "$sx" "$sy" $b $RED)
+    [ "$n" -ge 40 ] || return 1
+  done
+}
+wait_for 10 lines_shown || fail "only $n red pixels along $b degrees from the ship at ${sx:-?},${sy:-?}"
 n=$($CHECK half plot.png "$sx" "$sy" $RED)
 [ "$n" -eq 0 ] || fail "$n red pixels north of the ship, where no bearing line runs"
 

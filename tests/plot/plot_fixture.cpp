@@ -17,6 +17,16 @@ bool colour_near(int x, int y, int index, int radius) {
   return count_frame_pixels(index, x - radius, y - radius, x + radius, y + radius) > 0;
 }
 
+void clock_at(double minutes, int days) {
+  const int s = static_cast<int>(std::lround(minutes * 60));
+  set_test_clock(LocalTime{2026, 3, 15 + days, s / 3600, s / 60 % 60, s % 60, 0});
+  READ_CLOCK(IHR, IMIN, ISEC, I100);  // as the main loop's latest reading
+}
+
+int32_t packed_at(double minutes, int days) {
+  return PACK_TIME(2026, 3, static_cast<int16_t>(15 + days), 0, 0, 0) + static_cast<int32_t>(std::lround(minutes * 60));
+}
+
 void start_plot(int w, int h) {
   start_test_window_layer(w, h);
   reset_test_window_layer();
@@ -34,6 +44,7 @@ void start_plot(int w, int h) {
   SPEED = 10.0;
   OLDTIME = 10.0;
   DEADTIME = 30.0;
+  clock_at(600.0);
 }
 
 std::vector<Pixel> along(Pixel a, Pixel b, double from, double to, double step) {

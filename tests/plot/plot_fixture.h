@@ -12,6 +12,7 @@
 
 #include "core/state.h"
 #include "geo/greatcircle.h"
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "platform/window_test.h"
 #include "plot/redraw.h"
@@ -36,6 +37,15 @@ bool colour_near(int x, int y, int index, int radius = 1);
 // stored fix under the ship, no marks and no bearing lines.
 void start_plot(int w = 800, int h = 600);
 
+// The test clock reads `minutes` after midnight of 15 March 2026 plus `days`
+// (start_plot sets 10:00 of that day), and IHR, IMIN, ISEC take that time as
+// the main loop's latest reading would.
+void clock_at(double minutes, int days = 0);
+
+// The packed time of a bearing taken `minutes` after midnight of 15 March
+// 2026 plus `days` (whole seconds).
+int32_t packed_at(double minutes, int days = 0);
+
 // Points along the straight segment from a to b, from fraction `from` to `to`
 // of its length, every `step` pixels.
 std::vector<Pixel> along(Pixel a, Pixel b, double from, double to, double step = 2.0);
@@ -43,6 +53,7 @@ std::vector<Pixel> along(Pixel a, Pixel b, double from, double to, double step =
 class PlotTest : public ::testing::Test {
  protected:
   void SetUp() override { start_plot(); }
+  void TearDown() override { set_test_clock(std::nullopt); }
 };
 
 }  // namespace plot_test

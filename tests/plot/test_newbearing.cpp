@@ -23,6 +23,7 @@
 #include "platform/textio.h"
 #include "platform/window_test.h"
 #include "plot/newbearing.h"
+#include "plot/redraw.h"
 #include "record/outfiles.h"
 #include "tests/support/device_dir.h"
 
@@ -44,6 +45,7 @@ class NewBearing : public ::testing::Test {
     OLDTIME = 10;
     DEADTIME = 30;
   }
+  void TearDown() override { set_test_clock(std::nullopt); }
 
   // Fixes every `step` seconds along a meridian, fix i at latitude i/1000.
   void track(int fixes, double step) {
@@ -148,15 +150,21 @@ TEST_F(NewBearing, TimeIsTheMinuteOfTheDayAndEntriesAccumulate) {
   SPEED = 10;
   IHR = 23;
   IMIN = 59;
+  set_test_clock(LocalTime{2026, 3, 31, 23, 59, 30, 0});
   BEAR = 20;
   PLOT_NEW_BEARING();
   IHR = 0;
   IMIN = 0;
+  set_test_clock(LocalTime{2026, 4, 1, 0, 0, 10, 0});
   BEAR = 30;
   PLOT_NEW_BEARING();
   ASSERT_EQ(NBEAR, 2);
   EXPECT_EQ(XTIMEXX[1], 1439.0);
   EXPECT_EQ(XTIMEXX[2], 0.0);
+  // Beside the minute of the day, the moment itself: 40 seconds apart
+  // across midnight and a month's end.
+  EXPECT_EQ(XPACKXX[1], PACK_TIME(2026, 3, 31, 23, 59, 30));
+  EXPECT_EQ(XPACKXX[2] - XPACKXX[1], 40);
   EXPECT_EQ(XBEAR2[1], 20.0);
   EXPECT_EQ(XBEAR2[2], 30.0);
 }
@@ -165,13 +173,14 @@ TEST_F(NewBearing, FullTableDropsTheOldestAndTellsTheOperatorOnce) {
   track(2, 60);
   SPEED = 10;
   NBEAR = static_cast<int32_t>(MAXBEAR);
-  for (long i = 1; i <= MAXBEAR; ++i) XBEAR2[i] = static_cast<double>(i % 360);
+  for (long i = 1; i <= MAXBEAR; ++i) XBEAR2[i] = static_cast<double>(i % 360), XPACKXX[i] = static_cast<int32_t>(i);
   BEAR = 45;
   PLOT_NEW_BEARING();
   BEAR = 46;
   PLOT_NEW_BEARING();
   EXPECT_EQ(NBEAR, MAXBEAR);
   EXPECT_EQ(XBEAR2[1], 3.0) << "lines 1 and 2 were dropped";
+  EXPECT_EQ(XPACKXX[1], 3) << "with their times";
   EXPECT_EQ(XBEAR2[MAXBEAR - 1], 45.0);
   EXPECT_EQ(XBEAR2[MAXBEAR], 46.0);
   int told = 0;
@@ -239,10 +248,11 @@ TEST_F(BearingStep, ABearingFromTheDeviceIsDrawnAndRecorded) {
     BEARING_STEP(1);
     EXPECT_EQ(BEAR, c.bear);
     ASSERT_EQ(NBEAR, ++drawn);
-    // Stored as the heading plus the bearing (the redraw may bring a wide
-    // value a step nearer 0..360, so compare the direction).
-    double turn = std::fmod(XBEAR2[NBEAR] - (HEADING + c.bear), 360.0);
-    EXPECT_NEAR(turn, 0.0, 1e-9) << XBEAR2[NBEAR];
+    // Stored as the heading plus the bearing, one turn taken off above 360,
+    // and left so by the repaint that drew it.
+    double second = HEADING + c.bear;
+    if (second > 360.0) second -= 360.0;
+    EXPECT_EQ(XBEAR2[NBEAR], second);
     std::vector<std::string> track_lines = lines(TRACKFILE.str());
     ASSERT_FALSE(track_lines.empty());
     const std::string& last = track_lines.back();
@@ -250,6 +260,35 @@ TEST_F(BearingStep, ABearingFromTheDeviceIsDrawnAndRecorded) {
     EXPECT_EQ(last[3], 'D') << last;
     EXPECT_EQ(last.substr(39), c.text) << last;
     EXPECT_EQ(lines(BAKFILE.str()), track_lines) << "the backup holds the same records";
+  }
+}
+
+TEST_F(BearingStep, AWideDeviceBearingKeepsItsLinesAtEveryRepaint) {
+  // 1234.5 is stored as the heading minus and plus it, one turn taken off;
+  // each repaint draws from those values and leaves them as they are, so
+  // the pair points the same way at every repaint.
+  device_sends("$1234.5#");
+  BEARING_STEP(1);
+  ASSERT_EQ(NBEAR, 1);
+  EXPECT_EQ(XBEAR1[1], 100.0 - 1234.5 + 360.0);
+  EXPECT_EQ(XBEAR2[1], 100.0 + 1234.5 - 360.0);
+  EXPECT_EQ(lines(TRACKFILE.str()).back().substr(39), "*****");
+
+  auto red_pixels = [] {
+    std::vector<int> at;
+    for (int y = 0; y < frame_height(); ++y)
+      for (int x = 0; x < frame_width(); ++x)
+        if (frame_pixel_index(x, y) == 12) at.push_back(y * frame_width() + x);
+    return at;
+  };
+  const std::vector<int> first = red_pixels();
+  ASSERT_GT(first.size(), 100u) << "the pair is drawn in red";
+  for (int repaint = 1; repaint <= 4; ++repaint) {
+    SCOPED_TRACE(repaint);
+    REDRAW();
+    EXPECT_EQ(XBEAR1[1], 100.0 - 1234.5 + 360.0);
+    EXPECT_EQ(XBEAR2[1], 100.0 + 1234.5 - 360.0);
+    EXPECT_TRUE(red_pixels() == first) << "the pair's lines moved";
   }
 }
 

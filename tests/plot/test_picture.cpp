@@ -34,6 +34,7 @@ void bearing_to(long fix, double heading, const Whale& whale, double minutes) {
   XLATXX[NBEAR] = lat;
   XLONGXX[NBEAR] = lon;
   XTIMEXX[NBEAR] = minutes;
+  XPACKXX[NBEAR] = packed_at(minutes);
   XBEAR1[NBEAR] = heading - rel < 0 ? heading - rel + 360.0 : heading - rel;
   XBEAR2[NBEAR] = heading + rel > 360.0 ? heading + rel - 360.0 : heading + rel;
 }
@@ -42,6 +43,7 @@ void survey_scene() {
   start_plot(1152, 645);
   // 14:00; lines turn yellow after 20 minutes and go after 60.
   IHR = 14, IMIN = 0;
+  clock_at(14 * 60.0);
   OLDTIME = 20.0, DEADTIME = 60.0;
   // Fixes every 30 seconds at 10 knots: legs of 45 minutes, alternately
   // towards 020 and 340, the last one cut short.
@@ -111,6 +113,7 @@ TEST(PlotPicture, SurveyLineWithBearingsOfEveryAge) {
   DEADTIME = 1440.0;
   REDRAW();
   EXPECT_GT(count_frame_pixels(YELLOW, 0, 0, w - 1, h - 1), yellow + 300);
+  set_test_clock(std::nullopt);
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ void one_pair(double minutes_of_day) {
   XBEAR1[1] = 30.0;
   XBEAR2[1] = 120.0;
   XTIMEXX[1] = minutes_of_day;
+  XPACKXX[1] = packed_at(minutes_of_day);
 }
 
 TEST_F(PlotTest, BearingPairIsRedAlongBothDirectionsAndNowhereElse) {
@@ -187,28 +188,42 @@ TEST_F(PlotTest, BearingPairIsRedAlongBothDirectionsAndNowhereElse) {
 }
 
 TEST_F(PlotTest, BearingLinesAgeToYellowAndThenVanish) {
+  // The clock reads day 0 (15 March) or a later day at `now`; the bearing
+  // was taken on day 0 at `taken`, both in minutes after midnight.
   const struct {
     const char* name;
-    int hour, minute;
-    double taken;  // minutes after midnight
+    int days;
+    double now, taken;
     double oldtime, deadtime;
     bool replay;
     int want;  // colour of the lines, -1 for none
   } cases[] = {
-      {"taken this minute", 10, 0, 600, 10, 30, false, RED},
-      {"exactly OLDTIME old", 10, 0, 590, 10, 30, false, RED},
-      {"older than OLDTIME", 10, 0, 589, 10, 30, false, YELLOW},
-      {"exactly DEADTIME old", 10, 0, 570, 10, 30, false, YELLOW},
-      {"a minute past DEADTIME", 10, 0, 569, 10, 30, false, -1},
-      {"OLDTIME beyond DEADTIME", 10, 0, 570, 40, 30, false, RED},
-      {"before midnight, seen after it: old", 0, 5, 1430, 10, 30, false, YELLOW},
-      {"before midnight, seen after it: gone", 0, 5, 1380, 10, 30, false, -1},
-      {"just before midnight, seen after it: new", 0, 1, 1439, 10, 30, false, RED},
-      {"replay draws every line red", 10, 0, 0, 10, 30, true, RED},
+      {"taken this minute", 0, 600, 600, 10, 30, false, RED},
+      {"5 minutes old", 0, 600, 595, 10, 30, false, RED},
+      {"exactly OLDTIME old", 0, 600, 590, 10, 30, false, RED},
+      {"older than OLDTIME", 0, 600, 589, 10, 30, false, YELLOW},
+      {"exactly DEADTIME old, to the end of the minute", 0, 600 + 59.0 / 60, 570, 10, 30, false, YELLOW},
+      {"taken late in a minute: a minute older at the next", 0, 600, 569 + 59.0 / 60, 10, 30, false, -1},
+      {"a minute past DEADTIME", 0, 600, 569, 10, 30, false, -1},
+      {"OLDTIME beyond DEADTIME", 0, 600, 570, 40, 30, false, RED},
+      {"across midnight: 8 minutes", 1, 3, 1435, 10, 30, false, RED},
+      {"across midnight: 25 minutes", 1, 5, 1420, 10, 30, false, YELLOW},
+      {"across midnight: 85 minutes", 1, 5, 1360, 10, 30, false, -1},
+      {"23 h 59 min old, a long DEADTIME", 1, 599, 600, 10, 1439, false, YELLOW},
+      {"23 h 59 min old", 1, 599, 600, 10, 30, false, -1},
+      {"24 h 10 min old", 1, 610, 600, 10, 30, false, -1},
+      {"24 h 10 min old, a long DEADTIME", 1, 610, 600, 10, 1440, false, -1},
+      {"49 h old", 2, 660, 600, 10, 30, false, -1},
+      // The clock set back an hour 5 minutes after the bearing (10:05 reads
+      // 09:05): the bearing's time is ahead of the clock. The line counts as
+      // just taken, not younger than new and not gone.
+      {"clock set back an hour after the bearing", 0, 545, 600, 10, 30, false, RED},
+      {"clock set back, then past the bearing's time", 0, 615, 600, 10, 30, false, YELLOW},
+      {"replay draws every line red", 0, 600, 0, 10, 30, true, RED},
   };
   for (const auto& c : cases) {
     start_plot();
-    IHR = static_cast<int16_t>(c.hour), IMIN = static_cast<int16_t>(c.minute);
+    clock_at(c.now, c.days);
     OLDTIME = c.oldtime, DEADTIME = c.deadtime, REPLAY = c.replay;
     one_pair(c.taken);
     REDRAW();
@@ -216,17 +231,19 @@ TEST_F(PlotTest, BearingLinesAgeToYellowAndThenVanish) {
   }
 }
 
-TEST_F(PlotTest, DrawLinesNormalisesTheStoredBearingsInPlace) {
-  // A pair whose stored candidates lie outside 0..360: the lines run along
-  // 10 and 330, and the table keeps the normalised values.
+TEST_F(PlotTest, DrawLinesDrawsOutOfRangeBearingsWithoutChangingThem) {
+  // A pair whose stored candidates lie outside 0..360 runs along 10 and 330;
+  // the table keeps what was stored.
   IHR = 10;
   one_pair(600.0);
   XBEAR1[1] = 370.0;
   XBEAR2[1] = -30.0;
   REDRAW();
-  EXPECT_EQ(XBEAR1[1], 10.0);
-  EXPECT_EQ(XBEAR2[1], 330.0);
-  expect_pair(RED, "normalised pair");
+  EXPECT_EQ(XBEAR1[1], 370.0);
+  EXPECT_EQ(XBEAR2[1], -30.0);
+  XBEAR1[1] = 10.0;  // where the lines must run
+  XBEAR2[1] = 330.0;
+  expect_pair(RED, "pair beyond 0..360");
 }
 
 TEST_F(PlotTest, BearingLinesAreTenMilesAtEveryZoom) {
@@ -236,6 +253,7 @@ TEST_F(PlotTest, BearingLinesAreTenMilesAtEveryZoom) {
   IHR = 10;
   NBEAR = 1;
   XLATXX[1] = CURLAT, XLONGXX[1] = CURLONG, XBEAR1[1] = XBEAR2[1] = 0.0, XTIMEXX[1] = 600;
+  XPACKXX[1] = packed_at(600);
   const int cx = drawing_width() / 2;
   const double h = drawing_height(), cy = h / 2;
   REDRAW();

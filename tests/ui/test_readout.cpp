@@ -125,6 +125,8 @@ TEST_F(Readout, RecordKeepsTheReadoutDistanceAcrossTheRedraw) {
   IHR = 9;
   IMIN = 12;
   XTIMEXX[1] = 9 * 60 + 12;
+  set_clock(9, 12, 30, 0);
+  XPACKXX[1] = PACK_TIME(2005, 3, 15, 9, 12, 0);  // a new line: the redraw draws it
   point_under_cursor(3.0 / 60, 0);
   RIGHTCLICK();
   EXPECT_EQ(CDSTTEXT, "   3.0");

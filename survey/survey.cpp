@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -127,6 +128,21 @@ double to_0_360(double degrees) {
   return d < 0 ? d + 360.0 : d;
 }
 
+// The text of a course record: 15 blanks, the course (5 columns, 0
+// decimals), the speed (5 columns, 1 decimal); asterisks or blanks read NaN.
+void course_and_speed(const std::string& text, double& course, double& speed) {
+  auto field = [&text](std::size_t first) -> double {
+    if (text.size() < first + 5) return NAN;
+    std::string f = text.substr(first, 5);
+    char* end = nullptr;
+    double v = std::strtod(f.c_str(), &end);
+    while (end && *end == ' ') ++end;
+    return end != f.c_str() && end && *end == '\0' ? v : NAN;
+  };
+  course = field(15);
+  speed = field(20);
+}
+
 std::string at_line(const std::string& path, long line) { return path + ", line " + std::to_string(line); }
 
 // Reads the readable records of a file, with a warning for each line that is not one.
@@ -168,6 +184,7 @@ std::vector<TrackPoint> positions_of(const std::vector<SurveyRecord>& records, c
     double lat = *r.values.latitude, lon = *r.values.longitude;
     if (lat == 0 && lon == 0) continue;  // no position yet
     TrackPoint p{r.time, lat, lon};
+    if (r.values.kind == '*') course_and_speed(r.text, p.course, p.speed);
     if (!points.empty() && p.time < points.back().time) {
       warnings.push_back(at_line(path, r.line) + ": earlier than the record before it: left out of the track");
       continue;

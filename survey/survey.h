@@ -13,6 +13,7 @@
 // Plain values in and out: no shared tracking state, no window layer.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ struct SurveyRecord {
 struct TrackPoint {
   long long time = 0;    // as SurveyRecord::time
   double lat = 0, lon = 0;  // degrees, north and east positive
+  double course = NAN, speed = NAN;  // of a course record ("*"): degrees true, knots; NaN otherwise
 };
 
 // A "D" record with the place and axis of the hydrophones when it was taken.

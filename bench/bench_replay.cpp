@@ -18,10 +18,10 @@
 #include <string>
 
 #include "bench/bench_main.h"
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/textio.h"
 #include "platform/window_test.h"
-#include "record/numfmt.h"
 #include "record/replay.h"
 
 namespace {

@@ -10,19 +10,11 @@
 
 #include "core/table.h"
 #include "core/text.h"
+#include "platform/window_geometry.h"
 
 constexpr long MAXFIX = 30000;   // track fixes
 constexpr long MAXBEAR = 10000;  // bearing lines
 constexpr long MAXWPT = 1000;    // marked positions
-
-// Position and size of a child window in character cells.
-struct WindowGeometry {
-  int16_t kind = 0;  // 2 maximise, 4 set position and size
-  int16_t x = 0;
-  int16_t y = 0;
-  int16_t height = 0;
-  int16_t width = 0;
-};
 
 struct SharedState {
   // --- Track: stored fixes, entry NFIX is the newest

@@ -355,7 +355,7 @@ int32_t SPORT_SET_STATE(int32_t port, int32_t baud, int32_t parity, int32_t data
   LineSettings s;
   s.given = true;
   auto sp = std::find_if(std::begin(speeds), std::end(speeds), [&](const auto& e) { return e.baud == baud; });
-  if (sp == std::end(speeds)) return SPORT_NOT_CONNECTED;
+  if (sp == std::end(speeds)) return SPORT_UNSUPPORTED_SPEED;
   s.speed = sp->speed;
   switch (parity) {
     case 0: s.parity = 0; break;

@@ -3,15 +3,20 @@
 // otherwise /dev/ttyS<n-1>. A receiving thread per open port collects bytes in
 // a bounded buffer; the peek and read operations take from that buffer.
 // Carriage returns and line feeds are never delivered; a carriage return ends
-// a line, and so does a line feed that does not follow one (CR LF ends one). Every operation returns 0 on success, otherwise an errno value, or
-// 87 when the port is not connected or an argument is invalid.
+// a line, and so does a line feed that does not follow one (CR LF ends one).
+// Every operation returns 0 on success, otherwise an errno value, or one of
+// the codes below.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+// The port is not connected, or an argument is invalid.
 constexpr int32_t SPORT_NOT_CONNECTED = 87;
+// SPORT_SET_STATE: the line cannot run at the baud rate asked for. Above every
+// errno value, so that it is never mistaken for one.
+constexpr int32_t SPORT_UNSUPPORTED_SPEED = 1001;
 
 int32_t SPORT_CONNECT(int32_t port);
 int32_t SPORT_SET_STATE(int32_t port, int32_t baud, int32_t parity, int32_t data_bits, int32_t stop_bits);

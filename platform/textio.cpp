@@ -21,11 +21,6 @@ TextBackend current() {
 
 }  // namespace
 
-std::mutex& record_write_mutex() {
-  static std::mutex m;
-  return m;
-}
-
 void install_text_backend(TextBackend b) {
   std::lock_guard<std::mutex> lock(mutex);
   backend = std::move(b);
@@ -89,11 +84,6 @@ bool open_window(int unit, std::string_view name, std::string_view title) {
 void close_window(int unit) {
   TextBackend b = current();
   if (b.close_window) b.close_window(unit);
-}
-
-void stop_program(std::string_view message) {
-  write_line(MAIN_WINDOW, message);
-  throw ProgramStop(std::string(message));
 }
 
 std::vector<std::string> written_lines(int unit) {

@@ -6,8 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,21 +28,6 @@ void PAUSE(std::string_view notice);
 // replay's window is named "USER". Closing frees the number.
 bool open_window(int unit, std::string_view name, std::string_view title);
 void close_window(int unit);
-
-// Thrown by stop_program; the main program's thread ends on it, and the
-// window layer shows the message and ends the program.
-struct ProgramStop : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// Stops the program with a message for the operator (a record that cannot be
-// written, an unreadable configuration file, ...).
-[[noreturn]] void stop_program(std::string_view message);
-
-// Held while a record is being appended to the output files; the window
-// layer takes it before it ends the program, so that a record being written
-// is finished first.
-std::mutex& record_write_mutex();
 
 // What the window layer supplies.
 struct TextBackend {

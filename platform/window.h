@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"  // WindowGeometry
+#include "platform/window_geometry.h"
 
 // Palette indexes: 0 black, 1 navy, 2 green, 3 teal, 4 maroon, 5 purple,
 // 6 olive, 7 grey, 8 silver, 9 blue, 10 lime, 11 cyan, 12 red, 13 magenta,

@@ -50,6 +50,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "platform/window_canvas.h"

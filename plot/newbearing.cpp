@@ -1,15 +1,12 @@
-// New bearings: the main loop's bearing step, and PLOT_NEW_BEARING, which
-// turns a bearing relative to the ship's heading into a pair of candidate
-// true bearings drawn from where the towed hydrophones were.
+// New bearings: PLOT_NEW_BEARING turns a bearing relative to the ship's
+// heading into a pair of candidate true bearings drawn from where the towed
+// hydrophones were.
 #include "plot/newbearing.h"
 
 #include "core/packedclock.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "plot/redraw.h"
-#include "record/dataout.h"
-#include "record/numfmt.h"
-#include "serial/bearingreader.h"
 
 void PLOT_NEW_BEARING() {
   MAKE_ROOM_FOR_BEARING();
@@ -40,17 +37,4 @@ void PLOT_NEW_BEARING() {
   if (XBEAR2[NBEAR] > 360.0) XBEAR2[NBEAR] -= 360.0;
 
   REDRAW();
-}
-
-void BEARING_STEP(int32_t BEARPORT) {
-  if (REPLAY) return;  // the bearing port is not open in replay mode
-
-  BEAR = -999.0;
-  GETBEARING(BEAR, BEARPORT);
-  if (BEAR == -999.0) return;  // nothing waiting, or a text that is not a number
-
-  PLOT_NEW_BEARING();
-  RecordText OUTLINE;
-  OUTLINE = fixed_field(BEAR, 5, 1);
-  DATAOUT(TRACK_AND_BACKUP, 'D', OUTLINE);
 }

@@ -4,10 +4,10 @@
 // each with its label starting 5 pixels to its right.
 #include "plot/panel.h"
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/window.h"
 #include "plot/redraw.h"
-#include "record/numfmt.h"
 
 namespace {
 

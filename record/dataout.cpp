@@ -28,9 +28,9 @@
 #include <mutex>
 #include <string>
 
+#include "core/numfmt.h"
 #include "core/state.h"
-#include "platform/textio.h"
-#include "record/numfmt.h"
+#include "platform/stop.h"
 #include "record/recordtime.h"
 
 namespace {
@@ -119,4 +119,9 @@ void DATAOUT(int16_t selector, char code, RecordText& text) {
   }
 
   text.blank();
+}
+
+void RECORD_EVENT(int16_t selector, char code, RecordText& text) {
+  if (REPLAY) return;
+  DATAOUT(selector, code, text);
 }

@@ -1,5 +1,6 @@
 // The record writer: every record of the track file, its backup and the log
-// file goes through DATAOUT.
+// file goes through DATAOUT; the rest of the system records through
+// RECORD_EVENT.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +16,8 @@ using RecordText = Text<120>;
 // CURLAT/CURLONG, text without trailing blanks) to the files of the selector,
 // then blanks `text`. A file that cannot be appended to stops the program.
 void DATAOUT(int16_t selector, char code, RecordText& text);
+
+// Records an event of a live or test run through DATAOUT. In replay mode
+// nothing is recorded: the events replayed are on file already, and the
+// output files are not open. This is the one place that rule is decided.
+void RECORD_EVENT(int16_t selector, char code, RecordText& text);

@@ -17,9 +17,9 @@
 #include <cerrno>
 #include <string>
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/textio.h"
-#include "record/numfmt.h"
 #include "record/recordtime.h"
 
 namespace {

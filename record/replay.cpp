@@ -26,12 +26,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "core/text.h"
 #include "geo/greatcircle.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
-#include "record/numfmt.h"
 
 namespace {
 

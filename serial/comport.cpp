@@ -12,6 +12,10 @@
 namespace {
 
 constexpr const char* GO_ON_NOTICE = "PRESS ENTER TO GO ON.";
+// The notice of the pause after the warning about an untested port: the two
+// warning lines above it already tell the operator to press Enter, and the
+// bare "123" is the text operators have always seen there.
+constexpr const char* UNTESTED_PORT_NOTICE = "123";
 
 void report(const char* text, int32_t PORT) {
   write_line(MAIN_WINDOW, std::string(" ") + text + " " + std::to_string(PORT));
@@ -24,7 +28,7 @@ void OPEN_COMPORT(bool OPENPORT, int32_t PORT, int32_t BAUD) {
   if (PORT > 4) {
     write_line(MAIN_WINDOW, " WARNING: COM PORTS GREATER THAN 4 HAVE NOT BEEN TESTED.");
     write_line(MAIN_WINDOW, "    HIT ENTER TO TRY.  GOOD LUCK.");
-    PAUSE("123");
+    PAUSE(UNTESTED_PORT_NOTICE);
   }
   if (!OPENPORT) {
     SPORT_RELEASE(PORT);

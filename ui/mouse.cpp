@@ -2,8 +2,8 @@
 //
 // The window layer calls MOUSELEFTCK and MOUSERIGHTCK on its own event
 // thread; they only note where the click was and raise a flag. The main
-// loop's click step picks the click up and runs LEFTCLICK or RIGHTCLICK on
-// the main program's thread. A left click in the 20-pixel column at the left
+// loop's click step (app/steps.cpp) picks the click up and runs LEFTCLICK or
+// RIGHTCLICK on the main program's thread. A left click in the 20-pixel column at the left
 // edge presses a panel button; anywhere else it reads out the clicked point.
 // Every left click ends with a full redraw, so the panel shows the new state.
 #include "ui/mouse.h"
@@ -12,13 +12,13 @@
 #include <string>
 
 #include "core/devicelog.h"
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "plot/newbearing.h"
 #include "plot/redraw.h"
 #include "record/dataout.h"
-#include "record/numfmt.h"
 #include "ui/prompt_outcome.h"
 #include "ui/prompts.h"
 #include "ui/readout.h"
@@ -65,10 +65,6 @@ Button panel_button(int32_t y) {
   return boxes[(y - 60) / 30];
 }
 
-void record(char code, RecordText& text) {
-  if (!REPLAY) DATAOUT(TRACK_AND_BACKUP, code, text);
-}
-
 void press(Button button) {
   RecordText text;
   switch (button) {
@@ -82,7 +78,7 @@ void press(Button button) {
       break;
     case Button::turn:
       TURNFLAG = true;
-      record('T', text);
+      RECORD_EVENT(TRACK_AND_BACKUP, 'T', text);
       break;
     case Button::hydrophones:
       GET_HPSPACE();
@@ -91,7 +87,7 @@ void press(Button button) {
       if (HPSPACE > 0) {
         HPTEXT = fixed_field(HPSPACE, 5, 1);
         text.set(HPTEXT.raw());
-        record('H', text);
+        RECORD_EVENT(TRACK_AND_BACKUP, 'H', text);
       }
       break;
     case Button::comment:
@@ -99,18 +95,18 @@ void press(Button button) {
       if (!prompt_was_answered()) break;
       device_log_line(" " + std::string(COMMENT.raw()));
       text.set(COMMENT.raw());
-      record('C', text);
+      RECORD_EVENT(TRACK_AND_BACKUP, 'C', text);
       break;
     case Button::operator_initials:
       GET_OPERATOR();
       if (!prompt_was_answered()) break;
       text.set(OPERATOR.raw());
-      record('O', text);
+      RECORD_EVENT(TRACK_AND_BACKUP, 'O', text);
       break;
     case Button::effort:
       // The flag changes first, so the record carries the new effort mark.
       EFFORT = !EFFORT;
-      record(EFFORT ? 'R' : 'E', text);
+      RECORD_EVENT(TRACK_AND_BACKUP, EFFORT ? 'R' : 'E', text);
       break;
     case Button::bearing:
       GET_BEARING(BEAR);
@@ -121,7 +117,7 @@ void press(Button button) {
       if (CLICKINT > 0 && CLICKINT <= 999) {
         CLKTEXT = fixed_field(CLICKINT, 5, 1);
         text.set(CLKTEXT.raw());
-        record('I', text);
+        RECORD_EVENT(TRACK_AND_BACKUP, 'I', text);
       }
       break;
     case Button::age_limit:
@@ -147,16 +143,6 @@ void REGISTER_MOUSE_CALLBACKS() {
   REGISTERMOUSEEVENT(0, MOUSE_RIGHT_DOWN, MOUSERIGHTCK);
   REGISTERMOUSEEVENT(0, MOUSE_LEFT_DOUBLE, MOUSELEFTCK);
   REGISTERMOUSEEVENT(0, MOUSE_RIGHT_DOUBLE, MOUSERIGHTCK);
-}
-
-// At most one click per pass, a left one first. The flag is cleared before
-// the handler runs, so a click arriving meanwhile waits for the next pass.
-void CLICK_STEP() {
-  if (LEFTFLAG.exchange(false, std::memory_order_acquire)) {
-    LEFTCLICK();
-  } else if (RIGHTFLAG.exchange(false, std::memory_order_acquire)) {
-    RIGHTCLICK();
-  }
 }
 
 void LEFTCLICK() {

@@ -10,9 +10,6 @@ void MOUSERIGHTCK(int32_t& unit, int32_t& event, int32_t& keystate, int32_t& x, 
 // Registers the four mouse events on window 0.
 void REGISTER_MOUSE_CALLBACKS();
 
-// The click step of each pass of the main loop: at most one click handled,
-// a left click before a right one.
-void CLICK_STEP();
-
+// A left click: a panel button in the column at the left edge, elsewhere a
+// readout of the clicked point; then a full redraw.
 void LEFTCLICK();
-void RIGHTCLICK();

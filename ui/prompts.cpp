@@ -20,12 +20,12 @@
 
 #include "core/devicelog.h"
 #include "core/freeform.h"
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/clock.h"
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "record/dataout.h"
-#include "record/numfmt.h"
 #include "ui/prompt_outcome.h"
 
 namespace {
@@ -101,10 +101,6 @@ bool read_number(double& value, double start, double lo, double hi, std::string_
   }
 }
 
-void record(char code, RecordText& text) {
-  if (!REPLAY) DATAOUT(TRACK_AND_BACKUP, code, text);
-}
-
 }  // namespace
 
 bool prompt_was_answered() { return answered; }
@@ -141,7 +137,7 @@ void GET_BEARING(double& BEARING) {
     if (entered != -1.0) {
       RecordText text;
       text.set(fixed_field(entered, 5, 1));
-      record('D', text);
+      RECORD_EVENT(TRACK_AND_BACKUP, 'D', text);
     }
   }
   close_prompt();
@@ -173,7 +169,7 @@ void GET_START_END_RECORD() {
   if (answered && !ASTARTEND.is_blank()) {
     RecordText text;
     text.set(std::string(ASTARTEND.raw()) + std::string(ATAPE.raw()) + std::string(AELAPSED.raw()));
-    record('r', text);
+    RECORD_EVENT(TRACK_AND_BACKUP, 'r', text);
   }
   close_prompt();
 }
@@ -187,7 +183,7 @@ void GET_TIMED_UPDATE() {
   if (e == Entry::read && !AUPDATE.is_blank()) {
     RecordText text;
     text.set(AUPDATE.raw());
-    record('U', text);
+    RECORD_EVENT(TRACK_AND_BACKUP, 'U', text);
   }
   close_prompt();
 }

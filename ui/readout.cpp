@@ -7,14 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "geo/greatcircle.h"
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "plot/redraw.h"
 #include "record/dataout.h"
-#include "record/numfmt.h"
-#include "ui/mouse.h"
 
 namespace {
 
@@ -69,10 +68,8 @@ void RIGHTCLICK() {
   const double bearing = CBEAR;
   REDRAW();
 
-  if (!REPLAY) {
-    RecordText text;
-    text.set(degrees_and_minutes(point.y) + degrees_and_minutes(point.x) + fixed_field(bearing, 5, 0) +
-             fixed_field(distance, 5, 1));
-    DATAOUT(TRACK_AND_BACKUP, 'S', text);
-  }
+  RecordText text;
+  text.set(degrees_and_minutes(point.y) + degrees_and_minutes(point.x) + fixed_field(bearing, 5, 0) +
+           fixed_field(distance, 5, 1));
+  RECORD_EVENT(TRACK_AND_BACKUP, 'S', text);
 }

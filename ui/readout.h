@@ -1,7 +1,10 @@
-// Cursor readout of a clicked point.
+// Cursor readout of a clicked point, and the right click that marks it.
 #pragma once
 
 // Shows the position of the clicked point (CLICKX, CLICKY) and its bearing and
 // distance from the ship in the status texts; `distance_decimals` is 2 for a
 // left click and 1 for a right click. Returns the distance shown (nm).
 double CURSOR_READOUT(int distance_decimals);
+
+// A right click: the readout, a red mark on the plot and an "S" record.
+void RIGHTCLICK();

@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "platform/window_test.h"

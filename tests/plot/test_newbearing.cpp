@@ -1,35 +1,19 @@
 // New bearing lines: where the hydrophones were, the two candidate bearings,
-// the speed guard, a full table; and the main loop's bearing step from the
-// device on a real pseudo-terminal to the "D" record in the track file.
-#include <fcntl.h>
+// the speed guard, a full table.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "core/devicelog.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/clock.h"
-#include "platform/serial.h"
 #include "platform/textio.h"
 #include "platform/window_test.h"
 #include "plot/newbearing.h"
-#include "plot/redraw.h"
-#include "record/outfiles.h"
-#include "tests/support/device_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class NewBearing : public ::testing::Test {
  protected:
@@ -186,137 +170,6 @@ TEST_F(NewBearing, FullTableDropsTheOldestAndTellsTheOperatorOnce) {
   int told = 0;
   for (const std::string& line : written_lines(MAIN_WINDOW)) told += line.find("BEARING TABLE FULL") != std::string::npos;
   EXPECT_EQ(told, 1);
-}
-
-// The bearing step with the device on a pseudo-terminal and real output files.
-class BearingStep : public NewBearing {
- protected:
-  void SetUp() override {
-    NewBearing::SetUp();
-    devices_.emplace("bearingstep");
-    ASSERT_TRUE(devices_->add_device(1));
-    ASSERT_TRUE(open_device_log());
-    ASSERT_EQ(SPORT_CONNECT(1), 0);
-    ASSERT_EQ(SPORT_SET_STATE(1, 9600, 0, 8, 0), 0);
-    set_test_clock(LocalTime{2026, 3, 15, 9, 12, 3, 0});
-    OPENFILE();
-    track(5, 60);
-    SPEED = 10;
-    TOWDIST = 0.1;
-    HEADING = 100;
-  }
-
-  void TearDown() override {
-    set_test_clock(std::nullopt);
-    SPORT_RELEASE(1);
-    close_device_log();
-    devices_.reset();
-  }
-
-  void device_sends(const std::string& bytes) {
-    ASSERT_TRUE(devices_->device_sends(1, bytes)) << "the serial layer never saw the bytes";
-  }
-
-
-  std::vector<std::string> lines(const std::string& name) {
-    std::vector<std::string> out;
-    std::ifstream in(devices_->path() / name);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-
-  std::optional<DeviceDir> devices_;
-};
-
-TEST_F(BearingStep, ABearingFromTheDeviceIsDrawnAndRecorded) {
-  struct Case {
-    const char* message;
-    double bear;
-    const char* text;  // the record's text, from column 40
-  };
-  const Case cases[] = {
-      {"$45#", 45.0, " 45.0"},
-      {"$999.94#", 999.94, "999.9"},
-      {"$999.95#", 999.95, "*****"},  // too wide: asterisks, but still drawn
-      {"$-99.94#", -99.94, "-99.9"},
-      {"$-99.95#", -99.95, "*****"},
-  };
-  int32_t drawn = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    device_sends(c.message);
-    BEARING_STEP(1);
-    EXPECT_EQ(BEAR, c.bear);
-    ASSERT_EQ(NBEAR, ++drawn);
-    // Stored as the heading plus the bearing, one turn taken off above 360,
-    // and left so by the repaint that drew it.
-    double second = HEADING + c.bear;
-    if (second > 360.0) second -= 360.0;
-    EXPECT_EQ(XBEAR2[NBEAR], second);
-    std::vector<std::string> track_lines = lines(TRACKFILE.str());
-    ASSERT_FALSE(track_lines.empty());
-    const std::string& last = track_lines.back();
-    ASSERT_GE(last.size(), 44u) << last;
-    EXPECT_EQ(last[3], 'D') << last;
-    EXPECT_EQ(last.substr(39), c.text) << last;
-    EXPECT_EQ(lines(BAKFILE.str()), track_lines) << "the backup holds the same records";
-  }
-}
-
-TEST_F(BearingStep, AWideDeviceBearingKeepsItsLinesAtEveryRepaint) {
-  // 1234.5 is stored as the heading minus and plus it, one turn taken off;
-  // each repaint draws from those values and leaves them as they are, so
-  // the pair points the same way at every repaint.
-  device_sends("$1234.5#");
-  BEARING_STEP(1);
-  ASSERT_EQ(NBEAR, 1);
-  EXPECT_EQ(XBEAR1[1], 100.0 - 1234.5 + 360.0);
-  EXPECT_EQ(XBEAR2[1], 100.0 + 1234.5 - 360.0);
-  EXPECT_EQ(lines(TRACKFILE.str()).back().substr(39), "*****");
-
-  auto red_pixels = [] {
-    std::vector<int> at;
-    for (int y = 0; y < frame_height(); ++y)
-      for (int x = 0; x < frame_width(); ++x)
-        if (frame_pixel_index(x, y) == 12) at.push_back(y * frame_width() + x);
-    return at;
-  };
-  const std::vector<int> first = red_pixels();
-  ASSERT_GT(first.size(), 100u) << "the pair is drawn in red";
-  for (int repaint = 1; repaint <= 4; ++repaint) {
-    SCOPED_TRACE(repaint);
-    REDRAW();
-    EXPECT_EQ(XBEAR1[1], 100.0 - 1234.5 + 360.0);
-    EXPECT_EQ(XBEAR2[1], 100.0 + 1234.5 - 360.0);
-    EXPECT_TRUE(red_pixels() == first) << "the pair's lines moved";
-  }
-}
-
-TEST_F(BearingStep, NothingWaitingOrNotANumberRecordsNothing) {
-  std::size_t before = lines(TRACKFILE.str()).size();
-  BEARING_STEP(1);
-  EXPECT_EQ(BEAR, -999.0);
-  device_sends("$abc#");
-  BEARING_STEP(1);
-  EXPECT_EQ(BEAR, -999.0);
-  EXPECT_EQ(NBEAR, 0);
-  EXPECT_EQ(lines(TRACKFILE.str()).size(), before);
-}
-
-TEST_F(BearingStep, ReplayModeLeavesThePortUnread) {
-  REPLAY = true;
-  BEAR = 12.0;
-  device_sends("$45#");
-  std::size_t before = lines(TRACKFILE.str()).size();
-  BEARING_STEP(1);
-  EXPECT_EQ(BEAR, 12.0);
-  EXPECT_EQ(NBEAR, 0);
-  EXPECT_EQ(lines(TRACKFILE.str()).size(), before);
-  bool present = false;
-  int32_t count = 0;
-  SPORT_PEEK_DATA(1, present, count);
-  EXPECT_TRUE(present);
-  EXPECT_EQ(count, 4);
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 #include <string>
 #include <thread>
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "record/dataout.h"
-#include "record/numfmt.h"
-#include "tests/record/scratchdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -45,6 +46,30 @@ class RecordWriter : public ::testing::Test {
 };
 
 std::string blanks(int n) { return std::string(n, ' '); }
+
+// Every event goes through RECORD_EVENT: in a live run it is written as
+// DATAOUT writes it, in replay nothing reaches the files and the sequence
+// number stays where it was.
+TEST_F(RecordWriter, EventsAreRecordedExceptInReplay) {
+  CURLAT = 32.7;
+  CURLONG = -117.25;
+  RecordText text;
+  text = fixed_field(45, 5, 1);
+  RECORD_EVENT(TRACK_AND_BACKUP, 'D', text);
+  const std::string live = "  1D 090507 031505   32.7000 -117.2500  45.0\n";
+  EXPECT_EQ(track(), live);
+  EXPECT_EQ(backup(), live);
+  EXPECT_TRUE(text.is_blank()) << "written text is blanked, as by DATAOUT";
+
+  REPLAY = true;
+  text = fixed_field(46, 5, 1);
+  RECORD_EVENT(TRACK_AND_BACKUP, 'D', text);
+  RECORD_EVENT(LOG_ONLY, '*', text);
+  EXPECT_EQ(track(), live);
+  EXPECT_EQ(backup(), live);
+  EXPECT_EQ(log(), "");
+  EXPECT_EQ(NREC, 1);
+}
 
 TEST_F(RecordWriter, WorkedExamplesToTheColumn) {
   const LocalTime eve{1999, 12, 31, 23, 59, 59, 99};

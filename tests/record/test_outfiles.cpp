@@ -7,10 +7,11 @@
 
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "record/dataout.h"
 #include "record/outfiles.h"
-#include "tests/record/scratchdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

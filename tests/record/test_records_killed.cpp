@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/clock.h"
 #include "record/dataout.h"
-#include "record/numfmt.h"
 #include "record/outfiles.h"
-#include "tests/record/scratchdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

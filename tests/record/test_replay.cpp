@@ -8,16 +8,19 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "geo/greatcircle.h"
 #include "platform/clock.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "record/dataout.h"
-#include "record/numfmt.h"
 #include "record/replay.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -92,11 +95,7 @@ std::string echo(const std::string& line) {
 class Replay : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/replay_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    home_ = fs::current_path();
-    fs::current_path(dir_);
+    dir_.emplace("bronvelt-replay");
 
     RESET_STATE();
     clear_written_lines();
@@ -130,8 +129,7 @@ class Replay : public ::testing::Test {
 
   void TearDown() override {
     remove_text_backend();
-    fs::current_path(home_);
-    fs::remove_all(dir_);
+    dir_.reset();
   }
 
   static void write_file(const std::string& name, const std::vector<std::string>& lines,
@@ -155,7 +153,7 @@ class Replay : public ::testing::Test {
   std::vector<std::string> windows;
 
  private:
-  fs::path dir_, home_;
+  std::optional<ScratchDir> dir_;
 };
 
 void expect_fixes(const std::vector<Pos>& want) {

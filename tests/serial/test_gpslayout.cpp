@@ -1,8 +1,14 @@
 // The layout of the GPS sentence's fields, the checksum, and single sentences
-// read into positions, including every real capture with its layout.
+// read into positions, including every real capture with its layout, checked
+// against the positions the captures state and against the reader's results
+// kept beside each capture.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "serial/gpslayout.h"
@@ -349,6 +355,45 @@ TEST(GpsLine, RealReceiverCaptures) {
     }
     EXPECT_GT(positions, 0) << rx.file << " " << rx.type << ": no position read";
   }
+}
+
+// What the reader makes of each line of a capture, one line a sentence: the
+// position, or why there is none.
+std::string reading_of(const std::string& line, const Text<3>& type, const Text<40>& layout) {
+  const GpsLineResult r = read_gps_line(line, type, layout);
+  if (!r.accepted_type) return "other type";
+  if (!r.checksum_ok) return "bad checksum";
+  if (r.read_failed) return "unreadable";
+  if (!r.has_position) return "no position";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9f %.9f", r.lat, r.lon);
+  return text;
+}
+
+// The reader's results on every capture are kept beside it (for example
+// neo-m8n.GGA.expected), so that any change in what the reader makes of a real
+// receiver's output shows as a diff of those files. Running the test with
+// BRONVELT_WRITE_EXPECTED=1 writes them anew from the current reader.
+TEST(GpsLine, RealReceiverCapturesReadAsBefore) {
+  const bool write = std::getenv("BRONVELT_WRITE_EXPECTED") != nullptr;
+  for (const auto& rx : RECEIVER_LAYOUTS) {
+    const Text<3> type(rx.type);
+    const Text<40> layout(rx.layout);
+    std::string name(rx.file);
+    name = capture_path(name.substr(0, name.rfind('.')) + "." + rx.type + ".expected");
+    std::string got;
+    for (const auto& line : capture_lines(rx.file)) got += reading_of(line, type, layout) + "\n";
+    if (write) {
+      std::ofstream(name, std::ios::binary) << got;
+      continue;
+    }
+    std::ifstream in(name, std::ios::binary);
+    ASSERT_TRUE(in) << "no expected readings: " << name;
+    std::ostringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(got, want.str()) << name;
+  }
+  if (write) GTEST_SKIP() << "expected readings written beside the captures";
 }
 
 }  // namespace

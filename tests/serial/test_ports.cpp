@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <list>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "platform/serial_internal.h"
 #include "platform/textio.h"
 #include "serial/comport.h"
+#include "tests/support/scratch_dir.h"
 
 extern char** environ;
 
@@ -142,19 +144,14 @@ int lines_equal_to(const std::string& text) {
 class Ports : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_dir = std::filesystem::current_path();
-    char tmpl[] = "/tmp/ports.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    std::filesystem::current_path(dir);
+    dir.emplace("bronvelt-ports");
     clear_written_lines();
     serial_set_retry_interval(1000ms);
   }
   void TearDown() override {
     for (int port = 1; port <= 9; ++port) SPORT_RELEASE(port);
     for (auto& p : ptys) close_pty(p);
-    std::filesystem::current_path(old_dir);
-    std::filesystem::remove_all(dir);
+    dir.reset();
     serial_set_retry_interval(1000ms);
   }
   // A device on port n, open and set to 4800 baud, 8N1.
@@ -166,7 +163,7 @@ class Ports : public ::testing::Test {
     return ptys.back();
   }
 
-  std::filesystem::path old_dir, dir;
+  std::optional<ScratchDir> dir;
   std::list<Pty> ptys;  // stable addresses: tests keep pointers to them
 };
 
@@ -403,7 +400,7 @@ TEST_F(Ports, SetStateAppliesTheLineSettings) {
       {115200, 0, 8, 0, 0, B115200, CS8, 0, 0},
       {9600, 0, 8, 2, 0, B9600, CS8, 0, CSTOPB},
       {4800, 0, 8, 0, 0, B4800, CS8, 0, 0},
-      {12345, 0, 8, 0, SPORT_NOT_CONNECTED, 0, 0, 0, 0},
+      {12345, 0, 8, 0, SPORT_UNSUPPORTED_SPEED, 0, 0, 0, 0},
       {9600, 5, 8, 0, SPORT_NOT_CONNECTED, 0, 0, 0, 0},
       {9600, 0, 9, 0, SPORT_NOT_CONNECTED, 0, 0, 0, 0},
       {9600, 0, 8, 1, SPORT_NOT_CONNECTED, 0, 0, 0, 0},

@@ -8,31 +8,21 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "platform/serial.h"
+#include "tests/support/scratch_dir.h"
 
 class DeviceDir {
  public:
-  // Makes a fresh directory under /tmp named after `prefix` and enters it.
-  explicit DeviceDir(const std::string& prefix) {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  // Closes the devices, goes back to the previous directory and removes this one.
+  // Makes a fresh scratch directory named after `prefix` and enters it.
+  explicit DeviceDir(const std::string& prefix) : dir_(prefix) {}
+  // Closes the devices; the scratch directory then goes with dir_.
   ~DeviceDir() {
     for (auto& [port, fd] : masters_) ::close(fd);
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
   }
   DeviceDir(const DeviceDir&) = delete;
   DeviceDir& operator=(const DeviceDir&) = delete;
@@ -43,7 +33,7 @@ class DeviceDir {
     char name[256] = {};
     if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return false;
     ::close(slave);  // the program opens the device itself
-    std::filesystem::create_symlink(name, path_ / ("COM" + std::to_string(port)));
+    std::filesystem::create_symlink(name, dir_.path() / ("COM" + std::to_string(port)));
     masters_[port] = master;
     return true;
   }
@@ -81,9 +71,9 @@ class DeviceDir {
     return false;
   }
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_, previous_;
+  ScratchDir dir_;
   std::map<int32_t, int> masters_;
 };

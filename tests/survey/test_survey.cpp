@@ -12,7 +12,7 @@
 
 #include "geo/greatcircle.h"
 #include "survey/survey.h"
-#include "tests/record/scratchdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

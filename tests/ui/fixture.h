@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/textio.h"
 #include "platform/window_test.h"
+#include "tests/support/scratch_dir.h"
 
 namespace uitest {
 
@@ -47,11 +49,7 @@ class UiTest : public ::testing::Test {
     reset_test_window_layer();
     RESET_STATE();
     clear_written_lines();
-    old_dir_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/bronvelt-ui-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::filesystem::current_path(dir_);
+    dir_.emplace("bronvelt-ui");
     TRACKFILE = "VELT0905.315";
     BAKFILE = "BAK_0905.315";
     LOGFILE = "LOG_0905.315";
@@ -98,8 +96,7 @@ class UiTest : public ::testing::Test {
     remove_text_backend();
     close_device_log();
     set_test_clock(std::nullopt);
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
+    dir_.reset();
   }
 
   static void set_clock(int hour, int minute, int second, int hundredths) {
@@ -127,7 +124,7 @@ class UiTest : public ::testing::Test {
   PromptLog prompt_;
 
  private:
-  std::filesystem::path old_dir_, dir_;
+  std::optional<ScratchDir> dir_;
 };
 
 }  // namespace uitest

@@ -5,7 +5,6 @@
 
 #include "fixture.h"
 #include "platform/window.h"
-#include "plot/redraw.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -51,24 +50,6 @@ TEST_F(OnScreen, LeftClickInTheGapOnlyRedraws) {
   LEFTCLICK();
   EXPECT_EQ(frame_pixel_index(5, 5), PURPLE) << "the zoom-out button of a new frame";
   EXPECT_TRUE(records().empty());
-}
-
-TEST_F(OnScreen, ReadoutInTheStatusLineAndARedMark) {
-  REGISTER_MOUSE_CALLBACKS();
-  REDRAW();
-  // Before any readout the second status line ends after "DIST=".
-  const int cursor_texts_before = count_frame_pixels(PURPLE, 340, 20, 700, 36);
-  EXPECT_EQ(cursor_texts_before, 0);
-
-  inject_mouse(MOUSE_LEFT_DOWN, 600, 150);
-  CLICK_STEP();
-  EXPECT_GT(count_frame_pixels(PURPLE, 340, 20, 700, 36), 0) << "readout texts shown";
-  EXPECT_NE(frame_pixel_index(600, 150), RED);
-
-  inject_mouse(MOUSE_RIGHT_DOWN, 600, 150);
-  CLICK_STEP();
-  EXPECT_EQ(NWPT, 1);
-  EXPECT_EQ(frame_pixel_index(600, 150), RED) << "the mark's dot";
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The control panel's hit regions and actions, and the hand-over of clicks
-// from the mouse callbacks to the main loop's click step.
+// The control panel's hit regions and actions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,17 +11,7 @@ namespace {
 
 using uitest::UiTest;
 
-class Panel : public UiTest {
- protected:
-  static void left(int32_t x, int32_t y) {
-    int32_t unit = 0, event = 1, keys = 0;
-    MOUSELEFTCK(unit, event, keys, x, y);
-  }
-  static void right(int32_t x, int32_t y) {
-    int32_t unit = 0, event = 8, keys = 0;
-    MOUSERIGHTCK(unit, event, keys, x, y);
-  }
-};
+class Panel : public UiTest {};
 
 enum class Hit { zoom_out, zoom_in, readout, nothing, turn, effort, stopwatch, prompt };
 
@@ -129,62 +118,6 @@ TEST_F(Panel, TenZoomOutsSpan1024TimesWithoutLimit) {
   EXPECT_DOUBLE_EQ(SCALE, 10.0 / 60.0 / 4);
   EXPECT_DOUBLE_EQ(MARKRAD, 10.0 / 60.0 / 100.0);  // the dots keep their size
   EXPECT_TRUE(records().empty());
-}
-
-// The click step: one click per pass, a left one first; both pending clicks
-// are handled at the latest position; the flags are cleared before the
-// handler runs.
-TEST_F(Panel, ClickStepTakesLeftBeforeRightAtTheLatestPosition) {
-  left(10, 10);
-  right(10, 30);  // replaces the pending position: the left click zooms in
-  EXPECT_TRUE(LEFTFLAG.load());
-  EXPECT_TRUE(RIGHTFLAG.load());
-
-  CLICK_STEP();
-  EXPECT_FALSE(LEFTFLAG.load());
-  EXPECT_TRUE(RIGHTFLAG.load());
-  EXPECT_DOUBLE_EQ(SCALE, 5.0 / 60.0);
-  EXPECT_EQ(NWPT, 0);
-
-  CLICK_STEP();
-  EXPECT_FALSE(RIGHTFLAG.load());
-  EXPECT_EQ(NWPT, 1);  // a right click on the panel marks, presses nothing
-  EXPECT_DOUBLE_EQ(SCALE, 5.0 / 60.0);
-
-  CLICK_STEP();  // nothing pending
-  EXPECT_EQ(NWPT, 1);
-  EXPECT_DOUBLE_EQ(SCALE, 5.0 / 60.0);
-  auto recs = records();
-  ASSERT_EQ(recs.size(), 1u);
-  EXPECT_EQ(code_of(recs[0]), 'S');
-}
-
-// A double click gives a button-down and a double-click event: handled one
-// after the other, the zoom-out button zooms twice.
-TEST_F(Panel, DoubleClickActsTwice) {
-  left(5, 5);
-  CLICK_STEP();
-  left(5, 5);
-  CLICK_STEP();
-  EXPECT_DOUBLE_EQ(SCALE, 40.0 / 60.0);
-}
-
-// A click made while a prompt is open waits; it is acted on at the pass
-// after the prompt has closed.
-TEST_F(Panel, ClickDuringPromptWaitsForThePromptToClose) {
-  type({"2.5"});
-  prompt_.during_read = [] { left(10, 10); };
-  left(5, 95);  // the spacing box
-  CLICK_STEP();
-  EXPECT_EQ(HPSPACE, 2.5);
-  EXPECT_FALSE(PROMPTOPEN.load());
-  EXPECT_TRUE(LEFTFLAG.load()) << "the click made during the prompt is still pending";
-  EXPECT_DOUBLE_EQ(SCALE, 10.0 / 60.0);
-
-  prompt_.during_read = nullptr;
-  CLICK_STEP();
-  EXPECT_DOUBLE_EQ(SCALE, 20.0 / 60.0);
-  EXPECT_FALSE(LEFTFLAG.load());
 }
 
 }  // namespace

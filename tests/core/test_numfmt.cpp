@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "record/numfmt.h"
+#include "core/numfmt.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/config.h"
+#include "app/config.h"
 
 #include <fstream>
 #include <string>
@@ -6,12 +6,11 @@
 #include "core/freeform.h"
 #include "core/settings.h"
 #include "core/state.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "serial/gpslayout.h"
 
 namespace {
-
-constexpr const char* CONFIG_FILE = "BRONVELT2.INP";
 
 MainLocals locals;
 
@@ -85,14 +84,13 @@ void READ_CONFIGURATION() {
   read_values(file, "THE GPS LOGGING SWITCH", {&locals.LOGGPS});
   read_values(file, "THE TEST MODE SWITCH AND SPEED", {&locals.TESTMODE, &SPEED});
   read_values(file, "THE REPLAY SWITCH", {&REPLAY});
-
-  // A layout the reader cannot apply gives no position from any sentence:
-  // without this line the operator would only see "INVALID GPS POSITION".
-  if (!locals.TESTMODE && !REPLAY && !gps_layout_valid(std::string(GPSFMT.shown())))
-    write_line(MAIN_WINDOW, " WARNING:  THE GPS FIELD LAYOUT ON LINE 9 OF " + std::string(CONFIG_FILE) +
-                                " CANNOT BE APPLIED: " + std::string(GPSFMT.trimmed()));
 }
 
+void CHECK_GPS_LAYOUT() {
+  if (locals.TESTMODE || REPLAY || gps_layout_valid(std::string(GPSFMT.shown()))) return;
+  write_line(MAIN_WINDOW, " WARNING:  THE GPS FIELD LAYOUT ON LINE 9 OF " + std::string(CONFIG_FILE) +
+                              " CANNOT BE APPLIED: " + std::string(GPSFMT.trimmed()));
+}
 
 void READ_SETTINGS() {
   SettingsReading reading = read_settings_file(SETTINGS_FILE);

@@ -1,4 +1,4 @@
-#include "record/numfmt.h"
+#include "core/numfmt.h"
 
 #include <cmath>
 #include <cstdio>

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/mainprog.h"
+#include "app/mainprog.h"
 #include "core/state.h"
 #include "platform/clock.h"
 #include "platform/serial.h"

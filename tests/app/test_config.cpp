@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
-#include "core/config.h"
+#include "app/config.h"
 #include "core/state.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -19,16 +22,9 @@ class ConfigTest : public ::testing::Test {
   void SetUp() override {
     RESET_STATE();
     clear_written_lines();
-    char tmpl[] = "/tmp/bronvelt-config-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = get_current_dir_name();
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    dir_.emplace("bronvelt-config");
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_), 0);
-    free(old_);
-    std::system(("rm -rf " + dir_).c_str());
-  }
+  void TearDown() override { dir_.reset(); }
   void write_config(const std::string& text) { std::ofstream("BRONVELT2.INP") << text; }
   // The message of the stop, or "" when the file was read.
   std::string read_stop_message() {
@@ -40,8 +36,7 @@ class ConfigTest : public ::testing::Test {
     return "";
   }
 
-  std::string dir_;
-  char* old_ = nullptr;
+  std::optional<ScratchDir> dir_;
 };
 
 const char* const kGoodConfig =
@@ -118,6 +113,7 @@ TEST_F(ConfigTest, ALayoutTheGpsReaderCannotApplyIsPointedOut) {
     clear_written_lines();
     write_config(std::string("1\n2\n10\n5\n10\n30\n300\nGGA\n") + c.layout_line + "\n0\n" + c.mode_line + "\nF\n");
     EXPECT_EQ(read_stop_message(), "") << c.name;
+    CHECK_GPS_LAYOUT();
     auto lines = written_lines(MAIN_WINDOW);
     ASSERT_EQ(lines.size(), c.warned ? 1u : 0u) << c.name;
     if (c.warned) {

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The configuration file, in the working directory.
+constexpr const char* CONFIG_FILE = "BRONVELT2.INP";
+
 // The configuration values that live in the main program alone.
 struct MainLocals {
   int32_t BEARPORT = 0;  // serial port of the bearing device
@@ -18,6 +21,12 @@ const MainLocals& main_locals();
 // or a fix or log interval below 1 stops the program with a message naming
 // the file and the line.
 void READ_CONFIGURATION();
+
+// Start-up's check of the GPS field layout just read: a layout the reader
+// cannot apply gives no position from any sentence, and without a warning the
+// operator would only see "INVALID GPS POSITION". Nothing to check in test or
+// replay mode, where no receiver is read.
+void CHECK_GPS_LAYOUT();
 
 // Reads the optional bronvelt.conf in the working directory into SETTINGS:
 // no file leaves the defaults; an unknown section or key is one warning line

@@ -1,23 +1,25 @@
-// A scratch working directory for tests that create output files: made fresh
-// under the system's temporary directory, entered, and on leaving the
-// previous working directory is restored and the scratch one removed.
+// A scratch working directory for tests that create files (output files,
+// configuration files, links to devices): made fresh under the system's
+// temporary directory, entered, and on leaving the previous working directory
+// is restored and the scratch one removed with all it holds.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 class ScratchDir {
  public:
-  ScratchDir() {
+  // `prefix` names the directory, so that one left by a killed test shows
+  // where it came from.
+  explicit ScratchDir(const std::string& prefix = "bronvelt-test") {
     previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "bronvelt-records-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
     std::filesystem::current_path(path_);
   }

@@ -13,7 +13,7 @@
 //   6. the bearing step (a bearing from the device), unless replaying.
 // Timed steps remember the second or minute they last acted on, so each fires
 // at most once per matching second or minute.
-#include "core/mainprog.h"
+#include "app/mainprog.h"
 
 #include <chrono>
 #include <cmath>
@@ -22,20 +22,21 @@
 #include <string>
 #include <thread>
 
-#include "core/config.h"
+#include "app/config.h"
+#include "app/steps.h"
 #include "core/devicelog.h"
 #include "core/freeform.h"
+#include "core/numfmt.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "geo/greatcircle.h"
 #include "platform/clock.h"
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "platform/window.h"
-#include "plot/newbearing.h"
 #include "plot/redraw.h"
 #include "record/dataout.h"
-#include "record/numfmt.h"
 #include "record/outfiles.h"
 #include "record/replay.h"
 #include "serial/comport.h"
@@ -46,11 +47,28 @@ namespace {
 
 constexpr int16_t NEVER = -1;  // no clock reading has this second or minute
 
+// Seconds between GPS polls, in the loop and while waiting for the first fix.
+// Each poll drains every line waiting at the port and keeps the last usable
+// position, so a receiver that sends every second loses nothing by it.
+constexpr int16_t GPS_POLL_SECONDS = 5;
+
+// The configuration gives the tow distance in metres; the plot works in
+// nautical miles. The tow distance has always been converted with 1853 m,
+// not the international 1852: kept, so that bearing origins are worked out
+// as in every earlier run (the 0.05 % is far below what a tow distance is
+// known to).
+constexpr double METRES_PER_NAUTICAL_MILE = 1853.0;
+
+// The text windows' character cell, 8 pixels wide and 15 high: the window
+// layer takes the width in the upper 16 bits and the height in the lower
+// (0x0008000F = 524303).
+constexpr int32_t TEXT_FONT_SIZE = (8 << 16) | 15;
+
 int16_t LASTPOLL = NEVER;    // second of the last GPS poll
 int16_t LASTFIX = NEVER;     // second of the last stored fix
 int16_t LASTLOGMIN = NEVER;  // minute at which the course record was last considered
 double PT = 0;               // time entry of the reference fix of the latest course
-RecordText OUTLINE;          // record text handed to DATAOUT
+RecordText OUTLINE;          // record text handed to RECORD_EVENT
 
 // A text as written to a file: never-written characters as blanks.
 std::string padded(std::string_view s, std::size_t n) {
@@ -77,7 +95,7 @@ int32_t packed_now() {
 void set_up_windows() {
   QWINSetAboutString("BRONVELT version 2.0\nWritten by the Bronvelt development team.\nWhale bearing plotter for towed hydrophone surveys.");
   WindowConfig config;
-  config.font_size = 524303;  // 8 pixels wide, 15 high
+  config.font_size = TEXT_FONT_SIZE;
   std::snprintf(config.title, sizeof config.title, "%s", "Quolmira");
   if (!SETWINDOWCONFIG(config)) SETWINDOWCONFIG(config);
   SETWSIZEQQ(FRAME_UNIT, WindowGeometry{2, 0, 0, 0, 0});
@@ -88,13 +106,13 @@ void set_up_windows() {
 }
 
 // Waits for the receiver's first valid position, asking it at most once
-// every 5 seconds; gives up after ten "INVALID GPS POSITION" messages.
+// every GPS_POLL_SECONDS; gives up after ten "INVALID GPS POSITION" messages.
 void wait_for_first_fix() {
   GETLATLONGXX(GPSLAT, GPSLONG, GPSID, GPSFMT, main_locals().LOGGPS, main_locals().GPSPORT);
   int messages = 1;
   while (GPSLAT == 0.0 && GPSLONG == 0.0) {
     READ_CLOCK(IHR, IMIN, ISEC, I100);
-    if (ISEC != LASTPOLL && ISEC % 5 == 0) {
+    if (ISEC != LASTPOLL && ISEC % GPS_POLL_SECONDS == 0) {
       LASTPOLL = ISEC;
       write_line(MAIN_WINDOW, " INVALID GPS POSITION");
       messages += 1;
@@ -115,8 +133,9 @@ void MAIN_STARTUP() {
   set_up_windows();
 
   READ_CONFIGURATION();
+  CHECK_GPS_LAYOUT();
   READ_SETTINGS();  // before any file is written: a bad value stops the run here
-  TOWDIST = TOWDIST / 1853.0;  // metres to nautical miles
+  TOWDIST = TOWDIST / METRES_PER_NAUTICAL_MILE;
 
   if (!open_device_log()) write_line(MAIN_WINDOW, " WARNING:  UNABLE TO OPEN GPS.ERR");
   std::string fmt(GPSFMT.shown());
@@ -162,9 +181,9 @@ void MAIN_STARTUP() {
     ITSTART = packed_now();
     TIMEXX[1] = 0;
     OUTLINE = "BRONVELT2:  THIS IS THE FIRST POSITION";
-    DATAOUT(TRACK_AND_BACKUP, 'B', OUTLINE);
+    RECORD_EVENT(TRACK_AND_BACKUP, 'B', OUTLINE);
     OUTLINE = "BRONVELT2:  THIS IS THE FIRST POSITION";
-    DATAOUT(LOG_ONLY, 'B', OUTLINE);
+    RECORD_EVENT(LOG_ONLY, 'B', OUTLINE);
   }
 
   // The position just taken is the latest one: fixes stored before the
@@ -173,7 +192,7 @@ void MAIN_STARTUP() {
   ITNOW = ITSTART;
 
   REDRAW();
-  POLLINT = 5;
+  POLLINT = GPS_POLL_SECONDS;
 }
 
 void MAIN_LOOP_PASS() {
@@ -233,7 +252,7 @@ void MAIN_LOOP_PASS() {
 
     REDRAW();
     build_course_text();
-    if (!REPLAY) DATAOUT(LOG_ONLY, '*', OUTLINE);
+    RECORD_EVENT(LOG_ONLY, '*', OUTLINE);
   }
 
   // Course record in the track file.
@@ -241,7 +260,7 @@ void MAIN_LOOP_PASS() {
     LASTLOGMIN = IMIN;
     if (IMIN % LOGINT == 0 || TURNFLAG) {
       build_course_text();
-      if (!REPLAY) DATAOUT(TRACK_AND_BACKUP, '*', OUTLINE);
+      RECORD_EVENT(TRACK_AND_BACKUP, '*', OUTLINE);
     }
   }
 

@@ -1,0 +1,35 @@
+// The click step and the bearing step of the main loop. A click is noted by
+// the window layer's event thread (ui/mouse.cpp) and handled here on the main
+// program's thread; a bearing is read from the device, drawn and recorded.
+#include "app/steps.h"
+
+#include "core/numfmt.h"
+#include "core/state.h"
+#include "plot/newbearing.h"
+#include "record/dataout.h"
+#include "serial/bearingreader.h"
+#include "ui/mouse.h"
+#include "ui/readout.h"
+
+// At most one click per pass, a left one first. The flag is cleared before
+// the handler runs, so a click arriving meanwhile waits for the next pass.
+void CLICK_STEP() {
+  if (LEFTFLAG.exchange(false, std::memory_order_acquire)) {
+    LEFTCLICK();
+  } else if (RIGHTFLAG.exchange(false, std::memory_order_acquire)) {
+    RIGHTCLICK();
+  }
+}
+
+void BEARING_STEP(int32_t BEARPORT) {
+  if (REPLAY) return;  // the bearing port is not open in replay mode
+
+  BEAR = -999.0;
+  GETBEARING(BEAR, BEARPORT);
+  if (BEAR == -999.0) return;  // nothing waiting, or a text that is not a number
+
+  PLOT_NEW_BEARING();
+  RecordText OUTLINE;
+  OUTLINE = fixed_field(BEAR, 5, 1);
+  RECORD_EVENT(TRACK_AND_BACKUP, 'D', OUTLINE);
+}

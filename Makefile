@@ -1,10 +1,11 @@
 # make run   - install what is missing, build, start the demo
 # make test  - install what is missing, build, run every test (headless)
 # make bench - build and run the benchmarks
+# make check - unit and end-to-end tests under the sanitizers, and fuzzing
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench check clean
 
 all: build
 
@@ -25,5 +26,8 @@ bench: build
 	@set -e; for b in $(BUILD)/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 	@python3 bench/live_program.py $(BUILD)
 
+check: deps
+	JOBS=$(JOBS) bash scripts/check
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -1,0 +1,27 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/wt-check/tests/serial/test_bearingreader.cpp" "CMakeFiles/test_serial.dir/tests/serial/test_bearingreader.cpp.o" "gcc" "CMakeFiles/test_serial.dir/tests/serial/test_bearingreader.cpp.o.d"
+  "/work/wt-check/tests/serial/test_devsim.cpp" "CMakeFiles/test_serial.dir/tests/serial/test_devsim.cpp.o" "gcc" "CMakeFiles/test_serial.dir/tests/serial/test_devsim.cpp.o.d"
+  "/work/wt-check/tests/serial/test_gpslayout.cpp" "CMakeFiles/test_serial.dir/tests/serial/test_gpslayout.cpp.o" "gcc" "CMakeFiles/test_serial.dir/tests/serial/test_gpslayout.cpp.o.d"
+  "/work/wt-check/tests/serial/test_gpsreader.cpp" "CMakeFiles/test_serial.dir/tests/serial/test_gpsreader.cpp.o" "gcc" "CMakeFiles/test_serial.dir/tests/serial/test_gpsreader.cpp.o.d"
+  "/work/wt-check/tests/serial/test_ports.cpp" "CMakeFiles/test_serial.dir/tests/serial/test_ports.cpp.o" "gcc" "CMakeFiles/test_serial.dir/tests/serial/test_ports.cpp.o.d"
+  "/work/wt-check/tests/support/test_main.cpp" "CMakeFiles/test_serial.dir/tests/support/test_main.cpp.o" "gcc" "CMakeFiles/test_serial.dir/tests/support/test_main.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/wt-check/build-fuzz/CMakeFiles/bronvelt_system.dir/DependInfo.cmake"
+  "/work/wt-check/build-fuzz/CMakeFiles/bronvelt_platform.dir/DependInfo.cmake"
+  "/work/wt-check/build-fuzz/CMakeFiles/bronvelt_geo.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-check/build-asan/test_geo[1]_tests.cmake")
-  include("/work/wt-check/build-asan/test_geo[1]_tests.cmake")
-else()
-  add_test(test_geo_NOT_BUILT test_geo_NOT_BUILT)
-endif()

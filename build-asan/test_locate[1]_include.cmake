@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-check/build-asan/test_locate[1]_tests.cmake")
-  include("/work/wt-check/build-asan/test_locate[1]_tests.cmake")
-else()
-  add_test(test_locate_NOT_BUILT test_locate_NOT_BUILT)
-endif()

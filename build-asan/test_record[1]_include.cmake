@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-check/build-asan/test_record[1]_tests.cmake")
-  include("/work/wt-check/build-asan/test_record[1]_tests.cmake")
-else()
-  add_test(test_record_NOT_BUILT test_record_NOT_BUILT)
-endif()

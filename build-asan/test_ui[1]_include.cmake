@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-check/build-asan/test_ui[1]_tests.cmake")
-  include("/work/wt-check/build-asan/test_ui[1]_tests.cmake")
-else()
-  add_test(test_ui_NOT_BUILT test_ui_NOT_BUILT)
-endif()

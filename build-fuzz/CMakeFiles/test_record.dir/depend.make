@@ -1,2 +1,0 @@
-# Empty dependencies file for test_record.
-# This may be replaced when dependencies are built.

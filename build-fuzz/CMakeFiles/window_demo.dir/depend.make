@@ -1,2 +1,0 @@
-# Empty dependencies file for window_demo.
-# This may be replaced when dependencies are built.

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt-check/build-fuzz/test_serial[1]_tests.cmake")
-  include("/work/wt-check/build-fuzz/test_serial[1]_tests.cmake")
-else()
-  add_test(test_serial_NOT_BUILT test_serial_NOT_BUILT)
-endif()

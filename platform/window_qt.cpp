@@ -33,6 +33,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <atomic>
@@ -54,6 +55,7 @@
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "platform/window_canvas.h"
+#include "platform/window_keys.h"
 #include "platform/window_test.h"
 
 using namespace window_internal;
@@ -260,6 +262,7 @@ class DrawingArea : public QWidget {
   }
   void mousePressEvent(QMouseEvent* e) override { mouse(e, false); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e, true); }
+  void wheelEvent(QWheelEvent* e) override { deliver_wheel(*e); }
 
  private:
   void mouse(QMouseEvent* e, bool twice) {
@@ -384,6 +387,7 @@ class Frame : public QMainWindow {
     split->setChildrenCollapsible(false);
     setCentralWidget(split);
     splitter = split;
+    install_menus(this, help);
   }
   DrawingArea* area;
   TextPane* messages;
@@ -414,6 +418,9 @@ class Frame : public QMainWindow {
   void closeEvent(QCloseEvent* e) override {
     e->accept();
     end_program(0);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!deliver_key_press(*e)) QMainWindow::keyPressEvent(e);
   }
 };
 
@@ -799,6 +806,18 @@ TextPane* text_pane(int unit) {
   return it != gui.prompts.end() ? it->second->pane : nullptr;
 }
 
+}  // namespace
+
+QLineEdit* window_internal::waiting_input_line() {
+  sync_widgets();
+  if (!gui.prompts.empty()) return gui.prompts.rbegin()->second->pane->input;
+  return gui.messages && gui.messages->input->isEnabled() ? gui.messages->input : nullptr;
+}
+QWidget* window_internal::drawing_area_widget() { return gui.area; }
+QMainWindow* window_internal::frame_widget() { return gui.frame; }
+
+namespace {
+
 // ---- Test layer
 
 std::thread test_gui_thread;
@@ -976,7 +995,9 @@ void reset_test_window_layer() {
   }
   reset_graphics();
   clear_written_lines();
+  reset_keys();
   run_blocking([] {
+    sync_menus();
     sync_widgets();
     gui.messages->view->clear();
     gui.area->update();

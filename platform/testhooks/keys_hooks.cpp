@@ -1,5 +1,4 @@
-// Test hooks of the frame's keys, menus and wheel (window_keys_test.h). A
-// file of its own, so that the program itself carries none of them.
+// Test hooks of the frame's keys, menus and mouse wheel (window_keys_test.h).
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>

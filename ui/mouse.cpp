@@ -3,10 +3,10 @@
 // The window layer calls MOUSELEFTCK and MOUSERIGHTCK on its own event
 // thread; they only note where the click was and raise a flag. The main
 // loop's click step (app/steps.cpp) picks the click up and runs LEFTCLICK or
-// RIGHTCLICK on the main program's thread. A left click in the 20-pixel column at the left
-// edge presses a panel button (ui/panel.cpp); anywhere else it reads out the
-// clicked point.
-// Every left click ends with a full redraw, so the panel shows the new state.
+// RIGHTCLICK on the main program's thread. A left click in the 20-pixel
+// column at the left edge presses a panel button (ui/panel.cpp); anywhere
+// else it reads out the clicked point. Every left click ends with a full
+// redraw, so the panel shows the new state.
 #include "ui/mouse.h"
 
 #include <atomic>
@@ -16,6 +16,7 @@
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "plot/redraw.h"
+#include "ui/click.h"
 #include "ui/panel.h"
 #include "ui/readout.h"
 
@@ -25,8 +26,7 @@ namespace {
 // the main loop, reading the flag with acquire, never sees a raised flag
 // with the position of an earlier click.
 void note_click(std::atomic<bool>& flag, int32_t x, int32_t y) {
-  CLICKX.store(x, std::memory_order_relaxed);
-  CLICKY.store(y, std::memory_order_relaxed);
+  store_click(x, y);
   flag.store(true, std::memory_order_release);
   // The operator clicked the plot while a prompt waits: give it the focus
   // back; the click itself is handled once the prompt has closed.
@@ -47,8 +47,7 @@ void REGISTER_MOUSE_CALLBACKS() {
 }
 
 void LEFTCLICK() {
-  const int32_t x = CLICKX.load(std::memory_order_relaxed);
-  const int32_t y = CLICKY.load(std::memory_order_relaxed);
+  const auto [x, y] = latest_click();
   if (x >= 20) {
     CURSOR_READOUT(2);
   } else {

@@ -1,10 +1,11 @@
 # make run   - install what is missing, build, start the demo
 # make test  - install what is missing, build, run every test (headless)
 # make bench - build and run the benchmarks
+# make package - build the Debian package (bronvelt_VERSION_ARCH.deb in the build directory)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench package clean
 
 all: build
 
@@ -25,6 +26,9 @@ bench: build
 	@set -e; for b in $(BUILD)/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 	@python3 bench/live_program.py $(BUILD)
 	@python3 bench/bench_export.py $(BUILD)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,6 @@
 #include "app/config.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -56,6 +57,19 @@ void require_at_least_one(int32_t value, int line, const char* name) {
   if (value < 1) config_error(line, std::string(name) + " MUST BE AT LEAST 1, NOT " + std::to_string(value));
 }
 
+// Started from the desktop menu the program runs in the home directory, not
+// in a survey directory: say which directory was looked in and where to read
+// about the file, rather than a bare file error.
+std::string config_missing_message() {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  const std::string directory = error ? std::string("THE WORKING DIRECTORY") : here.string();
+  if (std::filesystem::exists(CONFIG_FILE, error) || error)
+    return " ERROR: CANNOT OPEN " + std::string(CONFIG_FILE) + " IN " + directory;
+  return " ERROR: NO " + std::string(CONFIG_FILE) + " IN " + directory +
+         ". START THE PROGRAM IN A SURVEY DIRECTORY THAT HOLDS ITS CONFIGURATION FILE (SEE man bronvelt)";
+}
+
 }  // namespace
 
 const MainLocals& main_locals() { return locals; }
@@ -63,7 +77,7 @@ const MainLocals& main_locals() { return locals; }
 void READ_CONFIGURATION() {
   locals = MainLocals{};
   ConfigLines file;
-  if (!file.open()) stop_program(" ERROR: CANNOT OPEN " + std::string(CONFIG_FILE) + " IN THE WORKING DIRECTORY");
+  if (!file.open()) stop_program(config_missing_message());
 
   read_values(file, "THE BEARING DEVICE PORT", {&locals.BEARPORT});
   read_values(file, "THE GPS PORT", {&locals.GPSPORT});

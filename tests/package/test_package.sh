@@ -38,7 +38,7 @@ done
 # The files, with their owner and mode.
 dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' >"$work/contents"
 expect() { # mode, then the path
-  grep -qxF "$1 root/root ./$2" "$work/contents" || fail "no $1 ./$2 in the package: $(cat "$work/contents")"
+  grep -qxF -- "$1 root/root ./$2" "$work/contents" || fail "no $1 ./$2 in the package: $(cat "$work/contents")"
 }
 for program in bronvelt devsim bronvelt-locate bronvelt-export; do
   expect -rwxr-xr-x "usr/bin/$program"
@@ -55,7 +55,7 @@ if grep -E 'test_|bench_|window_demo|\.a$|/include/' "$work/contents"; then fail
 
 # Debian's package checker: no errors (its status says so). Its warnings are
 # shown for a reader of the test's output.
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 ||
   fail "lintian reports errors: $(cat "$work/lintian.txt")"
 cat "$work/lintian.txt"
 

@@ -1,11 +1,12 @@
 # make run   - install what is missing, build, start the demo
 # make test  - install what is missing, build, run every test (headless)
 # make bench - build and run the benchmarks
+# make check - unit and end-to-end tests under the sanitizers, and fuzzing
 # make package - build the Debian package (bronvelt_VERSION_ARCH.deb in the build directory)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run bench package clean
+.PHONY: all deps build test run bench check package clean
 
 all: build
 
@@ -27,8 +28,11 @@ bench: build
 	@python3 bench/live_program.py $(BUILD)
 	@python3 bench/bench_export.py $(BUILD)
 
+check: deps
+	JOBS=$(JOBS) bash scripts/check
+
 package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

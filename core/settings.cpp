@@ -4,6 +4,7 @@
 
 #include <ini.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -180,8 +181,10 @@ SettingsReading read_settings_text(std::string_view text) {
   int first_bad_line = ini_parse_stream(next_chunk, &r.stream, take_value, &r);
   if (!r.result.error && first_bad_line > 0)
     r.result.error = SettingsProblem{first_bad_line, "EXPECTED [SECTION] OR key = value"};
-  if (!r.result.error && text.find('\0') != std::string_view::npos)
-    r.result.error = SettingsProblem{0, "THE FILE HOLDS A NUL CHARACTER: IT IS NOT A TEXT FILE"};
+  if (auto nul = text.find('\0'); !r.result.error && nul != std::string_view::npos) {
+    int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n'));
+    r.result.error = SettingsProblem{line, "A NUL CHARACTER: THIS IS NOT A TEXT FILE"};
+  }
   check_pairs(r.result);
   return r.result;
 }

@@ -45,7 +45,13 @@ std::string degrees_and_minutes(double degrees) {
 }  // namespace
 
 double CURSOR_READOUT(int distance_decimals) {
-  return readout_at(GETWINDOWCOORD(CLICKX.load(), CLICKY.load()), distance_decimals);
+  const WorldPoint point = GETWINDOWCOORD(CLICKX.load(), CLICKY.load());
+  // The point stays the cursor's until the next left click on the plot: a
+  // whale fix is made around it.
+  CURSSET = true;
+  CURSLAT = point.y;
+  CURSLONG = point.x;
+  return readout_at(point, distance_decimals);
 }
 
 void RIGHTCLICK() {

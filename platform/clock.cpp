@@ -1,19 +1,15 @@
 #include "platform/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
-#include <mutex>
 
 namespace {
 
-std::mutex test_clock_mutex;
-std::optional<LocalTime> test_clock;
+std::atomic<TimeSource> time_source{nullptr};
 
 LocalTime now() {
-  {
-    std::lock_guard<std::mutex> lock(test_clock_mutex);
-    if (test_clock) return *test_clock;
-  }
+  if (TimeSource source = time_source.load()) return source();
   auto t = std::chrono::system_clock::now();
   std::time_t secs = std::chrono::system_clock::to_time_t(t);
   auto centis = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000 / 10;
@@ -35,10 +31,7 @@ long days_from_civil(long y, long m, long d) {
 
 }  // namespace
 
-void set_test_clock(std::optional<LocalTime> time) {
-  std::lock_guard<std::mutex> lock(test_clock_mutex);
-  test_clock = time;
-}
+void set_time_source(TimeSource source) { time_source = source; }
 
 void READ_CLOCK(int16_t& hour, int16_t& minute, int16_t& second, int16_t& hundredths) {
   LocalTime t = now();

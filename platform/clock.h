@@ -16,5 +16,8 @@ struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, hundredths = 0;
 };
 
-// Test hook: while set, every read returns this time instead of the machine's.
-void set_test_clock(std::optional<LocalTime> time);
+// Where the clock reads the time: the machine's clock, unless another source
+// is set (nullptr sets the machine's back). Tests set a fixed time through
+// clock_test.h.
+using TimeSource = LocalTime (*)();
+void set_time_source(TimeSource source);

@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/clock_test.h"
 #include "platform/stop.h"
 #include "record/fixfile.h"
 #include "tests/support/scratch_dir.h"

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "plot/redraw.h"
 #include "record/dataout.h"
+#include "ui/click.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ std::string degrees_and_minutes(double degrees) {
 }  // namespace
 
 double CURSOR_READOUT(int distance_decimals) {
-  const WorldPoint point = GETWINDOWCOORD(CLICKX.load(), CLICKY.load());
+  const ClickPoint click = latest_click();
+  const WorldPoint point = GETWINDOWCOORD(click.x, click.y);
   // The point stays the cursor's until the next left click on the plot: a
   // whale fix is made around it.
   CURSSET = true;
@@ -55,7 +57,8 @@ double CURSOR_READOUT(int distance_decimals) {
 }
 
 void RIGHTCLICK() {
-  const WorldPoint point = GETWINDOWCOORD(CLICKX.load(), CLICKY.load());
+  const ClickPoint click = latest_click();
+  const WorldPoint point = GETWINDOWCOORD(click.x, click.y);
 
   // The marks only grow during a run; once the table is full the readout and
   // its record still come, but no further dot is stored.

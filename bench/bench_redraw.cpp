@@ -139,6 +139,18 @@ BENCHMARK(BM_RedrawFullTablesAllInViewWith100Fixes)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
+// The 100 fixes alone, on an otherwise empty plot, and that plot without
+// them: their own cost, measured apart from the noise of the full repaint.
+void BM_RedrawEmptyWith100Fixes(benchmark::State& state) {
+  start_test_window_layer(1152, 645);
+  reset_test_window_layer();
+  fill_tables();
+  NBEAR = 0, NWPT = 0, NFIX = 1;
+  if (state.range(0)) add_whale_fixes();
+  for (auto _ : state) REDRAW();
+}
+BENCHMARK(BM_RedrawEmptyWith100Fixes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
 // The 20,000 direct solutions the bearing lines of one full repaint need.
 void BM_GreatCircleForBearingLines(benchmark::State& state) {
   fill_tables();

@@ -6,6 +6,7 @@
 // so that a nautical mile is as long across the screen as up it.
 #include "plot/redraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -25,7 +26,10 @@ constexpr double BEARING_LINE_NM = 10.0; // length of each bearing line
 constexpr int16_t FIX_COLOUR = 13;
 constexpr double FIX_CROSS_PIXELS = 7;    // half the width of a fix's cross
 constexpr double MIRROR_MARK_PIXELS = 6;  // half the width of a mirror solution's hollow diamond
-constexpr int ELLIPSE_SEGMENTS = 36;      // straight pieces of an error ellipse's outline
+// An error ellipse is drawn as straight pieces about 6 pixels long: round
+// to the eye at every zoom, and a small ellipse costs the repaint little.
+constexpr double ELLIPSE_PIECE_PIXELS = 6;
+constexpr int ELLIPSE_MIN_PIECES = 12, ELLIPSE_MAX_PIECES = 120;
 constexpr const char* FIX_LABEL_FONT = "t'Arial'h16w8";
 
 // Width over height of the drawing area, formed in single precision (an
@@ -65,11 +69,14 @@ void offset_point(double lat, double lon, double east_nm, double north_nm, doubl
 }
 
 // The outline of a 95 % error ellipse: semi-axes MAJOR and MINOR nautical
-// miles, the major axis along ORIENT degrees true.
-void error_ellipse(const WhaleMark& f) {
+// miles, the major axis along ORIENT degrees true. DLAT: degrees a pixel spans.
+void error_ellipse(const WhaleMark& f, double dlat) {
   const double ue = SIN_DEG(f.orient), un = COS_DEG(f.orient);  // along the major axis
-  for (int k = 0; k <= ELLIPSE_SEGMENTS; ++k) {
-    const double t = 2.0 * M_PI * k / ELLIPSE_SEGMENTS;
+  const double major_pixels = f.major / (60.0 * dlat);
+  const int pieces = static_cast<int>(
+      std::clamp(2.0 * M_PI * major_pixels / ELLIPSE_PIECE_PIXELS, double{ELLIPSE_MIN_PIECES}, double{ELLIPSE_MAX_PIECES}));
+  for (int k = 0; k <= pieces; ++k) {
+    const double t = 2.0 * M_PI * k / pieces;
     const double a = f.major * std::cos(t), b = f.minor * std::sin(t);
     double lat = 0, lon = 0;
     offset_point(f.lat, f.lon, a * ue + b * un, a * un - b * ue, lat, lon);
@@ -89,7 +96,7 @@ void draw_whale_fix(const WhaleMark& f, double dlat) {
   LINETO_W(f.lon + FIX_CROSS_PIXELS * dlon, f.lat);
   MOVETO_W(f.lon, f.lat - FIX_CROSS_PIXELS * dlat);
   LINETO_W(f.lon, f.lat + FIX_CROSS_PIXELS * dlat);
-  error_ellipse(f);
+  error_ellipse(f, dlat);
   MOVETO_W(f.lon + (FIX_CROSS_PIXELS + 2) * dlon, f.lat - 2 * dlat);
   OUTGTEXT(std::to_string(f.number));
   if (f.ambiguous) {

@@ -11,6 +11,7 @@
 #include "plot/redraw.h"
 #include "record/fixfile.h"
 #include "tests/ui/fixture.h"
+#include "ui/keys.h"
 #include "ui/whalefix.h"
 
 namespace {
@@ -140,8 +141,11 @@ TEST_F(WhaleFixAtCursor, ThroughATurnTheWhaleIsFoundAndRecorded) {
   for (const char* part : {"RANGE", "NM BEARING", " 18 BEARINGS", "RMS", "95% ELLIPSE", "RESOLVED"})
     EXPECT_NE(lines[0].find(part), std::string::npos) << part << " in " << lines[0];
 
-  // A second fix gets the next number.
-  FIX_WHALE_AT_CURSOR();
+  // Key F (or the Whale menu's item) makes the next fix, with the next number.
+  int32_t unit = 0, key = WHALE_FIX_KEY;
+  KEYCK(unit, key);
+  ASSERT_TRUE(KEYFLAG.exchange(false));
+  KEYPRESS();
   ASSERT_EQ(NWHALE, 2);
   EXPECT_EQ(WHALEXX[2].number, 2);
   EXPECT_EQ(fix_records().size(), 2u);

@@ -5,8 +5,6 @@
 # survey the operator left-clicks the whale's place on the plot and presses
 # F: the fix file must hold one record, RESOLVED, with the whale inside its
 # 95 % error ellipse; the track file must not change by it.
-# Not yet among the test_*.sh that make test runs: key F reaches
-# FIX_WHALE_AT_CURSOR once the frame's keys and menus are bound to it.
 source "$(dirname "$0")/lib.sh"
 cd "$WORK"
 start_x

@@ -98,6 +98,59 @@ void BM_RedrawFullTablesAllInView(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawFullTablesAllInView)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
+// 100 whale fixes made in the last hours, scattered within 5 miles of the
+// ship, every other one ambiguous (its mirror drawn too), on top of the full
+// tables: the fixes must not slow the repaint by more than a tenth.
+void add_whale_fixes() {
+  NWHALE = 100;
+  for (long i = 1; i <= NWHALE; ++i) {
+    WhaleMark& f = WHALEXX[i];
+    f.number = static_cast<int32_t>(i);
+    f.lat = CURLAT + ((i * 37) % 100 - 50) * 0.1 * NM;
+    f.lon = CURLONG + ((i * 61) % 100 - 50) * 0.1 * NM / COS_DEG(CURLAT);
+    f.major = 0.2 + (i % 5) * 0.1;
+    f.minor = 0.05 + (i % 3) * 0.03;
+    f.orient = (i * 17) % 180;
+    f.ambiguous = i % 2 == 0;
+    f.mirror_lat = f.lat - 0.5 * NM;
+    f.mirror_lon = f.lon + 0.5 * NM;
+    f.pack = PACK_TIME(2026, 3, 15, 12, 0, 0) - 60 * static_cast<int32_t>(i);
+  }
+}
+
+void BM_RedrawFullTablesWith100Fixes(benchmark::State& state) {
+  start_test_window_layer(1152, 645);
+  reset_test_window_layer();
+  fill_tables();
+  add_whale_fixes();
+  for (auto _ : state) REDRAW();
+}
+BENCHMARK(BM_RedrawFullTablesWith100Fixes)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_RedrawFullTablesAllInViewWith100Fixes(benchmark::State& state) {
+  start_test_window_layer(1152, 645);
+  reset_test_window_layer();
+  fill_tables_in_view();
+  add_whale_fixes();
+  for (auto _ : state) REDRAW();
+}
+BENCHMARK(BM_RedrawFullTablesAllInViewWith100Fixes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// The 100 fixes alone, on an otherwise empty plot, and that plot without
+// them: their own cost, measured apart from the noise of the full repaint.
+void BM_RedrawEmptyWith100Fixes(benchmark::State& state) {
+  start_test_window_layer(1152, 645);
+  reset_test_window_layer();
+  fill_tables();
+  NBEAR = 0, NWPT = 0, NFIX = 1;
+  if (state.range(0)) add_whale_fixes();
+  for (auto _ : state) REDRAW();
+}
+BENCHMARK(BM_RedrawEmptyWith100Fixes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
 // The 20,000 direct solutions the bearing lines of one full repaint need.
 void BM_GreatCircleForBearingLines(benchmark::State& state) {
   fill_tables();

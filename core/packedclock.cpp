@@ -1,5 +1,7 @@
 #include "core/packedclock.h"
 
+#include <cmath>
+
 #include "platform/clock.h"
 
 int32_t packed_clock_now() {
@@ -13,4 +15,9 @@ int32_t packed_clock_now() {
     READ_CLOCK(hour, minute, second, hundredths);
   }
   return PACK_TIME(year, month, day, hour, minute, second);
+}
+
+double minutes_elapsed(int32_t THEN, int32_t NOW) {
+  const double minutes = std::floor(NOW / 60.0) - std::floor(THEN / 60.0);
+  return minutes < 0.0 ? 0.0 : minutes;
 }

@@ -15,6 +15,19 @@
 constexpr long MAXFIX = 30000;   // track fixes
 constexpr long MAXBEAR = 10000;  // bearing lines
 constexpr long MAXWPT = 1000;    // marked positions
+constexpr long MAXWHALE = 1000;  // whale fixes on the plot
+
+// One whale fix as the plot draws it: made at the cursor in this run, or read
+// back from the fix file in a replay.
+struct WhaleMark {
+  int32_t number = 0;            // fix number, as reported and recorded
+  double lat = 0, lon = 0;       // the fix, degrees, north and east positive
+  double major = 0, minor = 0;   // semi-axes of its 95 % error ellipse, nautical miles
+  double orient = 0;             // direction of the major axis, degrees true, 0 to 180
+  bool ambiguous = false;        // both sides fit: the mirror solution is drawn too
+  double mirror_lat = 0, mirror_lon = 0;  // the mirror solution, degrees
+  int32_t pack = 0;              // packed local time of the fix (as ITNOW); 0 after a replay
+};
 
 struct SharedState {
   // --- Track: stored fixes, entry NFIX is the newest
@@ -36,6 +49,11 @@ struct SharedState {
   Table<double, MAXWPT> WLATXX;   // latitude of each mark, degrees
   Table<double, MAXWPT> WLONGXX;  // longitude of each mark, degrees
   int32_t NWPT = 0;               // marks; entries 1..NWPT are valid
+
+  // --- Whale fixes
+  Table<WhaleMark, MAXWHALE> WHALEXX;  // fixes 1..NWHALE, oldest first
+  int32_t NWHALE = 0;                  // fixes on the plot
+  int32_t LASTWHALE = 0;               // number of the latest fix made in this run
 
   // --- Ship
   double CURLAT = 0, CURLONG = 0;    // current ship position, degrees; the plot's centre
@@ -77,6 +95,8 @@ struct SharedState {
   std::atomic<int32_t> CLICKX{0};      // pixel x of the latest click
   std::atomic<int32_t> CLICKY{0};      // pixel y of the latest click
   std::atomic<bool> PROMPTOPEN{false}; // an operator prompt window is open
+  bool CURSSET = false;                // a point of the plot has been left-clicked
+  double CURSLAT = 0, CURSLONG = 0;    // that point (the cursor readout's), degrees
   // A key or menu item (KEYFLAG, KEYCODE) and zoom steps from the keys and
   // the wheel, shared with the event thread as the clicks are.
   std::atomic<bool> KEYFLAG{false};    // a key is waiting
@@ -100,6 +120,7 @@ struct SharedState {
   // --- Recording
   int32_t NREC = 0;                    // record sequence number, 0..999
   Text<12> TRACKFILE, BAKFILE, LOGFILE;  // output file names
+  Text<12> FIXFILE;                      // whale fix file name (FIX_hhmm.Mdd)
 };
 
 extern SharedState STATE;
@@ -122,6 +143,9 @@ inline auto& NBEAR = STATE.NBEAR;
 inline auto& WLATXX = STATE.WLATXX;
 inline auto& WLONGXX = STATE.WLONGXX;
 inline auto& NWPT = STATE.NWPT;
+inline auto& WHALEXX = STATE.WHALEXX;
+inline auto& NWHALE = STATE.NWHALE;
+inline auto& LASTWHALE = STATE.LASTWHALE;
 inline auto& CURLAT = STATE.CURLAT;
 inline auto& CURLONG = STATE.CURLONG;
 inline auto& GPSLAT = STATE.GPSLAT;
@@ -160,6 +184,9 @@ inline auto& RIGHTFLAG = STATE.RIGHTFLAG;
 inline auto& CLICKX = STATE.CLICKX;
 inline auto& CLICKY = STATE.CLICKY;
 inline auto& PROMPTOPEN = STATE.PROMPTOPEN;
+inline auto& CURSSET = STATE.CURSSET;
+inline auto& CURSLAT = STATE.CURSLAT;
+inline auto& CURSLONG = STATE.CURSLONG;
 inline auto& KEYFLAG = STATE.KEYFLAG;
 inline auto& KEYCODE = STATE.KEYCODE;
 inline auto& ZOOMSTEPS = STATE.ZOOMSTEPS;
@@ -188,3 +215,4 @@ inline auto& NREC = STATE.NREC;
 inline auto& TRACKFILE = STATE.TRACKFILE;
 inline auto& BAKFILE = STATE.BAKFILE;
 inline auto& LOGFILE = STATE.LOGFILE;
+inline auto& FIXFILE = STATE.FIXFILE;

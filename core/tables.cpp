@@ -6,6 +6,7 @@
 namespace {
 bool told_fixes_full = false;
 bool told_bearings_full = false;
+bool told_whales_full = false;
 }  // namespace
 
 void MAKE_ROOM_FOR_FIX() {
@@ -40,7 +41,20 @@ void MAKE_ROOM_FOR_BEARING() {
   NBEAR += 1;
 }
 
+void MAKE_ROOM_FOR_WHALE() {
+  if (NWHALE >= MAXWHALE) {
+    WHALEXX.drop_first(MAXWHALE);
+    NWHALE = MAXWHALE - 1;
+    if (!told_whales_full) {
+      told_whales_full = true;
+      write_line(MAIN_WINDOW, " WHALE FIX TABLE FULL (1000 FIXES): THE OLDEST FIXES ARE DROPPED FROM THE PLOT.");
+    }
+  }
+  NWHALE += 1;
+}
+
 void reset_table_warnings() {
   told_fixes_full = false;
   told_bearings_full = false;
+  told_whales_full = false;
 }

@@ -10,5 +10,8 @@ void MAKE_ROOM_FOR_FIX();
 // Adds 1 to NBEAR, first dropping bearing line 1 when all MAXBEAR are used.
 void MAKE_ROOM_FOR_BEARING();
 
+// Adds 1 to NWHALE, first dropping whale fix 1 when all MAXWHALE are used.
+void MAKE_ROOM_FOR_WHALE();
+
 // Forgets that the operator was told (a new run, or a test).
 void reset_table_warnings();

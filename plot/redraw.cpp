@@ -1,12 +1,14 @@
 // The plot: every repaint centres the world window on the ship, clears it,
 // draws the control panel and status lines, then the ship with its heading
 // line, the track, the marked positions, the range rings around the newest
-// fix and the bearing lines young enough to show. Latitude is drawn upwards
+// fix, the bearing lines young enough to show and, on top, the whale fixes. Latitude is drawn upwards
 // and longitude to the right, the longitude span widened by 1/cos(latitude)
 // so that a nautical mile is as long across the screen as up it.
 #include "plot/redraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/packedclock.h"
 #include "core/state.h"
@@ -18,6 +20,17 @@ namespace {
 
 constexpr double HEADING_LINE_NM = 1.0;  // length of the ship's heading line
 constexpr double BEARING_LINE_NM = 10.0; // length of each bearing line
+
+// Whale fixes are drawn in magenta, a colour nothing else on the plot uses,
+// so a fix stands out from the red and yellow bearing lines it sits on.
+constexpr int16_t FIX_COLOUR = 13;
+constexpr double FIX_CROSS_PIXELS = 7;    // half the width of a fix's cross
+constexpr double MIRROR_MARK_PIXELS = 6;  // half the width of a mirror solution's hollow diamond
+// An error ellipse is drawn as straight pieces about 6 pixels long: round
+// to the eye at every zoom, and a small ellipse costs the repaint little.
+constexpr double ELLIPSE_PIECE_PIXELS = 6;
+constexpr int ELLIPSE_MIN_PIECES = 12, ELLIPSE_MAX_PIECES = 120;
+constexpr const char* FIX_LABEL_FONT = "t'Arial'h16w8";
 
 // Width over height of the drawing area, formed in single precision (an
 // 800 x 600 area gives the float 4/3). Taken from the real area so that range
@@ -36,19 +49,6 @@ void dot(int16_t shape, double lat, double lon) {
   ELLIPSE_W(shape, lon - MARKRAD, lat + MARKRAD, lon + MARKRAD, lat - MARKRAD);
 }
 
-// Age in minutes of bearing line i at the packed time NOW: the whole minutes
-// the clock has turned since the bearing was taken, so a line taken at
-// 10:00:59 is a minute old at 10:01:00, as the operator reads the clock.
-// Packed times run on across midnight and over days, so a line from
-// yesterday stays gone. A clock set back (an hour at the end of summer time)
-// can put a bearing after NOW: its line then counts as just taken, never
-// younger than new and never gone, and ages again once the clock passes
-// its time; older lines follow the clock as the records' times read.
-double bearing_age(long i, int32_t NOW) {
-  const double minutes = std::floor(NOW / 60.0) - std::floor(XPACKXX[i] / 60.0);
-  return minutes < 0.0 ? 0.0 : minutes;
-}
-
 // One bearing line of pair IBEAR: from its origin along BEARING. BEARING is a
 // copy of the table entry: GREATCIRCLE writes its one-step normalisation
 // back into its argument, and a wide device bearing (1234.5) written back
@@ -61,7 +61,63 @@ void bearing_line(int32_t IBEAR, double BEARING) {
   LINETO_W(long2, lat2);
 }
 
+// A point EAST_NM and NORTH_MM nautical miles from (LAT, LON), on the plane
+// of the plot (the offsets of a fix's ellipse are a few miles at most).
+void offset_point(double lat, double lon, double east_nm, double north_nm, double& to_lat, double& to_lon) {
+  to_lat = lat + north_nm / 60.0;
+  to_lon = lon + east_nm / (60.0 * COS_DEG(lat));
+}
+
+// The outline of a 95 % error ellipse: semi-axes MAJOR and MINOR nautical
+// miles, the major axis along ORIENT degrees true. DLAT: degrees a pixel spans.
+void error_ellipse(const WhaleMark& f, double dlat) {
+  const double ue = SIN_DEG(f.orient), un = COS_DEG(f.orient);  // along the major axis
+  const double major_pixels = f.major / (60.0 * dlat);
+  const int pieces = static_cast<int>(
+      std::clamp(2.0 * M_PI * major_pixels / ELLIPSE_PIECE_PIXELS, double{ELLIPSE_MIN_PIECES}, double{ELLIPSE_MAX_PIECES}));
+  for (int k = 0; k <= pieces; ++k) {
+    const double t = 2.0 * M_PI * k / pieces;
+    const double a = f.major * std::cos(t), b = f.minor * std::sin(t);
+    double lat = 0, lon = 0;
+    offset_point(f.lat, f.lon, a * ue + b * un, a * un - b * ue, lat, lon);
+    if (k == 0)
+      MOVETO_W(lon, lat);
+    else
+      LINETO_W(lon, lat);
+  }
+}
+
+// One fix: a cross of a fixed size on the screen, its error ellipse, its
+// number beside it, and for an ambiguous fix the mirror solution as a hollow
+// diamond (the whale may be there instead until a turn tells them apart).
+void draw_whale_fix(const WhaleMark& f, double dlat) {
+  const double dlon = dlat / COS_DEG(f.lat);
+  MOVETO_W(f.lon - FIX_CROSS_PIXELS * dlon, f.lat);
+  LINETO_W(f.lon + FIX_CROSS_PIXELS * dlon, f.lat);
+  MOVETO_W(f.lon, f.lat - FIX_CROSS_PIXELS * dlat);
+  LINETO_W(f.lon, f.lat + FIX_CROSS_PIXELS * dlat);
+  error_ellipse(f, dlat);
+  MOVETO_W(f.lon + (FIX_CROSS_PIXELS + 2) * dlon, f.lat - 2 * dlat);
+  OUTGTEXT(std::to_string(f.number));
+  if (f.ambiguous) {
+    const double mlat = f.mirror_lat, mlon = f.mirror_lon, r = MIRROR_MARK_PIXELS * dlat;
+    const double rl = MIRROR_MARK_PIXELS * dlat / COS_DEG(mlat);
+    MOVETO_W(mlon, mlat + r);
+    LINETO_W(mlon + rl, mlat);
+    LINETO_W(mlon, mlat - r);
+    LINETO_W(mlon - rl, mlat);
+    LINETO_W(mlon, mlat + r);
+  }
+}
+
 }  // namespace
+
+double DEGREES_PER_PIXEL() {
+  const int h = drawing_height();
+  return 2.0 * SCALE / (h > 0 ? h : 600);
+}
+
+double BEARING_AGE(long IBEAR, int32_t NOW) { return minutes_elapsed(XPACKXX[IBEAR], NOW); }
 
 void DRAWLINES(int32_t IBEAR, int16_t ICOLOR) {
   SETCOLOR(ICOLOR);
@@ -115,9 +171,22 @@ void REDRAW() {
       DRAWLINES(static_cast<int32_t>(i), RED);
       continue;
     }
-    const double age = bearing_age(i, now);
+    const double age = BEARING_AGE(i, now);
     if (age > DEADTIME) continue;
     DRAWLINES(static_cast<int32_t>(i), age > OLDTIME ? YELLOW : RED);
+  }
+
+  // Whale fixes, on top of the lines they came from: while younger than
+  // DEADTIME, as the lines are; all of them in a replay.
+  if (NWHALE > 0) {
+    SETCOLOR(FIX_COLOUR);
+    SETFONT(FIX_LABEL_FONT);
+    const double dlat = DEGREES_PER_PIXEL();
+    const int32_t fix_now = REPLAY ? 0 : packed_clock_now();
+    for (long i = 1; i <= NWHALE; ++i) {
+      if (!REPLAY && minutes_elapsed(WHALEXX[i].pack, fix_now) > DEADTIME) continue;
+      draw_whale_fix(WHALEXX[i], dlat);
+    }
   }
 
   present_frame();

@@ -19,18 +19,13 @@
 // power cut loses at most the record being written and never an earlier one.
 #include "record/dataout.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <string>
 
 #include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/stop.h"
+#include "record/appendline.h"
 #include "record/recordtime.h"
 
 namespace {
@@ -47,38 +42,9 @@ std::string record_text(const RecordText& text) {
   return s;
 }
 
-// Appends the line to the existing file in one write and makes it durable.
-// Returns an empty string when done, otherwise what went wrong. A write that
-// stops short is undone, so the file keeps whole records only.
-std::string append_record(const std::string& name, const std::string& line) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::strerror(errno);
-
-  struct stat before {};
-  bool have_size = ::fstat(fd, &before) == 0;
-  ssize_t n;
-  do {
-    n = ::write(fd, line.data(), line.size());
-  } while (n < 0 && errno == EINTR);
-  std::string why;
-  if (n < 0) {
-    why = std::strerror(errno);
-  } else if (static_cast<size_t>(n) != line.size()) {
-    why = "only " + std::to_string(n) + " of " + std::to_string(line.size()) + " characters written";
-    if (have_size && ::ftruncate(fd, before.st_size) != 0) why += ", the part written is left in the file";
-  } else if (::fsync(fd) != 0) {
-    why = std::strerror(errno);
-  }
-  if (::close(fd) != 0 && errno != EINTR && why.empty()) why = std::strerror(errno);
-  return why;
-}
-
 void append_or_stop(const Text<12>& file, const std::string& line) {
   std::string name(file.trimmed());
-  std::string why = append_record(name, line);
+  std::string why = append_line_durably(name, line);
   if (!why.empty()) stop_program("  ERROR:  UNABLE TO WRITE RECORD TO OUTPUT FILE " + name + " (" + why + ")");
 }
 
@@ -121,7 +87,9 @@ void DATAOUT(int16_t selector, char code, RecordText& text) {
   text.blank();
 }
 
+bool RECORDS_KEPT() { return !REPLAY; }
+
 void RECORD_EVENT(int16_t selector, char code, RecordText& text) {
-  if (REPLAY) return;
+  if (!RECORDS_KEPT()) return;
   DATAOUT(selector, code, text);
 }

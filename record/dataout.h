@@ -17,7 +17,11 @@ using RecordText = Text<120>;
 // then blanks `text`. A file that cannot be appended to stops the program.
 void DATAOUT(int16_t selector, char code, RecordText& text);
 
-// Records an event of a live or test run through DATAOUT. In replay mode
-// nothing is recorded: the events replayed are on file already, and the
-// output files are not open. This is the one place that rule is decided.
+// False in replay mode: nothing is recorded then, the events replayed are on
+// file already and the output files are not open. This is the one place that
+// rule is decided; RECORD_EVENT and the whale fix file ask it.
+bool RECORDS_KEPT();
+
+// Records an event of a live or test run through DATAOUT, unless
+// RECORDS_KEPT() says no.
 void RECORD_EVENT(int16_t selector, char code, RecordText& text);

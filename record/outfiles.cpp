@@ -3,6 +3,7 @@
 //   VELT0905.315   track file    prefix, hhmm, ".", month 1-9/A/B/C, dd
 //   BAK_0905.315   its backup
 //   LOG_0905.315   log file
+//   FIX_0905.315   whale fixes made at the cursor (record/fixfile.h)
 //
 // Each is created new and empty, then closed; DATAOUT appends to them later.
 // A file of the same name left from an earlier start (the same minute of the
@@ -53,10 +54,14 @@ void OPENFILE() {
   TRACKFILE = "VELT" + stamp;
   BAKFILE = "BAK_" + stamp;
   LOGFILE = "LOG_" + stamp;
+  FIXFILE = "FIX_" + stamp;
 
   bool created_all = true;
   for (const auto* name : {&TRACKFILE, &BAKFILE, &LOGFILE})
     if (!create_new_file(std::string(name->trimmed()))) created_all = false;
+
+  // The fix file is newer than the other three: its own warning names it.
+  const bool fix_file_created = create_new_file(std::string(FIXFILE.trimmed()));
 
   // The new names are entries of the working directory: make them last
   // through a power cut along with the first records.
@@ -68,4 +73,6 @@ void OPENFILE() {
 
   if (!created_all)
     write_line(MAIN_WINDOW, "  WARNING:  UNABLE TO OPEN OUTPUT FILE " + std::string(TRACKFILE.trimmed()));
+  if (!fix_file_created)
+    write_line(MAIN_WINDOW, "  WARNING:  UNABLE TO OPEN OUTPUT FILE " + std::string(FIXFILE.trimmed()));
 }

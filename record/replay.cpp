@@ -2,7 +2,8 @@
 // load. The "*" and "T" records give the track, the "D" records the bearing
 // lines; every record can give the first position and end the replay by its
 // time. A line of numbers goes to the main window for every replayed leg and
-// every dead-reckoned bearing, as a progress log.
+// every dead-reckoned bearing, as a progress log. The whale fixes of the run,
+// in the fix file beside the track file (FIX_ for VELT), are drawn too.
 //
 // The fields read, by column (a ruler, then a course record and a bearing):
 //   ....:....1....:....2....:....3....:....4....:
@@ -30,6 +31,7 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "core/text.h"
+#include "record/fixfile.h"
 #include "geo/greatcircle.h"
 #include "platform/stop.h"
 #include "platform/textio.h"
@@ -346,6 +348,71 @@ bool replay_bearing_record(Replay& r, const Line& ALINE) {
   return true;
 }
 
+// Year, month, day, hour and minute of a record as one number that grows
+// with time (within a century), to compare a fix with the replay's limit.
+long long minute_key(long year, long month, long day, long hour, long minute) {
+  return (((year * 100 + month) * 100 + day) * 100 + hour) * 100 + minute;
+}
+
+// The minute of the track record that ended the replay at its time limit,
+// from its date (columns 13-18, mmddyy) and time (columns 6-9).
+std::optional<long long> limit_key(const Line& line) {
+  const std::string_view t = line.text;
+  long month = 0, day = 0, year = 0;
+  for (auto [first, out] : {std::pair<std::size_t, long*>{12, &month}, {14, &day}, {16, &year}}) {
+    std::optional<long> v = parse_whole(t.substr(first, 2));
+    if (!v) return std::nullopt;
+    *out = *v;
+  }
+  if (!line.values.hour || !line.values.minute) return std::nullopt;
+  return minute_key(year, month, day, *line.values.hour, *line.values.minute);
+}
+
+// Draws the fixes of the fix file that goes with the replayed track file,
+// when there is one: those made up to the minute of the record that ended
+// the replay (all of them when the whole file was replayed). A line that is
+// not a fix record is named on the main window and skipped: the fixes are an
+// addition to the replay, not a reason to stop it.
+void replay_fixes(const std::string& track_name, std::optional<long long> limit) {
+  const std::string name = fix_file_for(track_name);
+  if (name.empty()) return;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::fopen(name.c_str(), "r"), &std::fclose};
+  if (!file) return;
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  long number = 0;
+  ssize_t n;
+  while ((n = getline(&buffer, &capacity, file.get())) >= 0) {
+    ++number;
+    std::string_view text(buffer, static_cast<std::size_t>(n));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty()) continue;
+    const FixRecordReading reading = read_fix_record(text);
+    if (!reading.record) {
+      write_line(MAIN_WINDOW, " WARNING:  FIX FILE " + name + ", LINE " + std::to_string(number) + ": " +
+                                  reading.error + ": NOT DRAWN");
+      continue;
+    }
+    const FixRecord& f = *reading.record;
+    if (f.code != 'F') continue;
+    if (limit && minute_key(f.year, f.month, f.day, f.hour, f.minute) > *limit) break;
+    MAKE_ROOM_FOR_WHALE();
+    WhaleMark& mark = WHALEXX[NWHALE];
+    mark = WhaleMark{};
+    mark.number = f.number;
+    mark.lat = f.lat;
+    mark.lon = f.lon;
+    mark.major = f.major;
+    mark.minor = f.minor;
+    mark.orient = f.orient;
+    mark.ambiguous = f.verdict == "AMBIGUOUS" && f.mirror;
+    mark.mirror_lat = f.mirror_lat;
+    mark.mirror_lon = f.mirror_lon;
+    if (f.number > LASTWHALE) LASTWHALE = f.number;
+  }
+  std::free(buffer);
+}
+
 std::string typed_answer() {
   std::string answer;
   if (!read_line(REPLAY_WINDOW, answer)) answer.clear();
@@ -402,11 +469,15 @@ void GETREPLAY() {
 
   NFIX = 0;
   bool stop = false;
+  std::optional<long long> fix_limit;
   Line ALINE;
   while (!stop && read_replay_line(r.file, ALINE)) {
     if (r.file.line_number == 1) r.last = time_of(r.file, ALINE);
     // The record of the time limit is still replayed in full.
-    if (need(r.file, ALINE, ALINE.values.hhmm, REPLAY_HHMM) == LASTHHMM) stop = true;
+    if (need(r.file, ALINE, ALINE.values.hhmm, REPLAY_HHMM) == LASTHHMM) {
+      stop = true;
+      fix_limit = limit_key(ALINE);
+    }
 
     if (CURLAT == 0.0 && CURLONG == 0.0) {
       CURLAT = latitude_of(r.file, ALINE);
@@ -429,6 +500,8 @@ void GETREPLAY() {
   }
   GPSLAT = LATXX[NFIX];
   GPSLONG = LONGXX[NFIX];
+
+  replay_fixes(r.file.name, fix_limit);
 }
 
 void REPLAY_START() {

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "plot/redraw.h"
 #include "ui/panel.h"
+#include "ui/whalefix.h"
 
 void KEYCK(int32_t&, int32_t& key) {
   const PanelBox box = PANEL_BOX_FOR_KEY(key);
@@ -39,12 +40,17 @@ void REGISTER_KEYS() {
     if (entry.box == PanelBox::zoom_in) items.push_back({});  // the zoom buttons apart from the boxes
   }
   add_menu("&Panel", items);
-  reserve_key('F', "Fix whale at cursor", "reserved for the whale fix, still to come");
+  add_menu("&Whale", {{"&Fix whale at cursor", WHALE_FIX_KEY}});
   reserve_key('A', "Acknowledge alarm", "reserved for the alarms, still to come");
 }
 
 void KEYPRESS() {
-  const PanelBox box = PANEL_BOX_FOR_KEY(KEYCODE.load(std::memory_order_relaxed));
+  const int32_t key = KEYCODE.load(std::memory_order_relaxed);
+  if (key == WHALE_FIX_KEY) {
+    FIX_WHALE_AT_CURSOR();  // redraws when there is a fix to show
+    return;
+  }
+  const PanelBox box = PANEL_BOX_FOR_KEY(key);
   if (box == PanelBox::none) return;
   PRESS_PANEL(box);
   REDRAW();

@@ -5,16 +5,19 @@
 
 #include <cstdint>
 
+// The key of "Fix whale at cursor" in the Whale menu.
+constexpr int32_t WHALE_FIX_KEY = 'F';
+
 // Callback of the window layer for keys, menu items and wheel notches: a
 // zoom key adds a zoom step, any other key is stored and its flag raised.
 void KEYCK(int32_t& unit, int32_t& key);
 
-// Registers the key callback, the "Panel" menu and the keys kept for
-// features to come.
+// Registers the key callback, the "Panel" and "Whale" menus and the keys
+// kept for features to come.
 void REGISTER_KEYS();
 
 // The click step's: the action of the waiting key (KEYCODE), then a full
-// redraw; a key of no action does nothing.
+// redraw; F makes a whale fix at the cursor; a key of no action does nothing.
 void KEYPRESS();
 // The click step's: STEPS zoom steps, in (positive) or out (negative), each
 // one press of a zoom button, then one redraw.

@@ -47,7 +47,13 @@ std::string degrees_and_minutes(double degrees) {
 
 double CURSOR_READOUT(int distance_decimals) {
   const ClickPoint click = latest_click();
-  return readout_at(GETWINDOWCOORD(click.x, click.y), distance_decimals);
+  const WorldPoint point = GETWINDOWCOORD(click.x, click.y);
+  // The point stays the cursor's until the next left click on the plot: a
+  // whale fix is made around it.
+  CURSSET = true;
+  CURSLAT = point.y;
+  CURSLONG = point.x;
+  return readout_at(point, distance_decimals);
 }
 
 void RIGHTCLICK() {

@@ -3,7 +3,8 @@
 
 // Shows the position of the clicked point (CLICKX, CLICKY) and its bearing and
 // distance from the ship in the status texts; `distance_decimals` is 2 for a
-// left click and 1 for a right click. Returns the distance shown (nm).
+// left click and 1 for a right click. Returns the distance shown (nm). The
+// point is kept as the cursor's (CURSLAT, CURSLONG) for a whale fix.
 double CURSOR_READOUT(int distance_decimals);
 
 // A right click: the readout, a red mark on the plot and an "S" record.

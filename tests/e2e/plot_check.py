@@ -4,6 +4,8 @@
 plot_check.py centre IMAGE                 centre of the range rings (the newest fix): "x y",
                                            from the purple pixels right of the panel's labels
                                            and below the status lines
+plot_check.py rings IMAGE                  centre of the range rings and the pixels of a nautical
+                                           mile: "x y pixels", from the 5-mile ring's height
 plot_check.py ray IMAGE X Y BEARING R G B  pixels of that colour within 4 pixels of the ray
                                            from (X, Y) along BEARING (degrees true, north up),
                                            60 to 160 pixels out
@@ -25,7 +27,7 @@ def load(path):
 def main():
     mode, path = sys.argv[1], sys.argv[2]
     width, height, px = load(path)
-    if mode == "centre":
+    if mode in ("centre", "rings"):
         purple = (128, 0, 128)
         xs, ys = [], []
         for y in range(70, height):
@@ -35,7 +37,10 @@ def main():
                     ys.append(y)
         if not xs:
             return 1
-        print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+        if mode == "rings":
+            print((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2, (max(ys) - min(ys)) / 10)
+        else:
+            print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
         return 0
     x0, y0 = int(sys.argv[3]), int(sys.argv[4])
     if mode == "ray":

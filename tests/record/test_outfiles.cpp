@@ -37,14 +37,19 @@ TEST_F(OutputFiles, NamesFromTheStartTimeAndDate) {
     const char* track;
     const char* backup;
     const char* log;
+    const char* fixes;
   } cases[] = {
-      {"morning in March", {2005, 3, 15, 9, 5, 7, 42}, "VELT0905.315", "BAK_0905.315", "LOG_0905.315"},
-      {"October is A", {2005, 10, 5, 14, 35, 0, 0}, "VELT1435.A05", "BAK_1435.A05", "LOG_1435.A05"},
-      {"midnight on 1 January", {2027, 1, 1, 0, 0, 0, 0}, "VELT0000.101", "BAK_0000.101", "LOG_0000.101"},
-      {"last minute of the year", {2026, 12, 31, 23, 59, 59, 99}, "VELT2359.C31", "BAK_2359.C31", "LOG_2359.C31"},
-      {"9 September at 09:09", {2026, 9, 9, 9, 9, 30, 0}, "VELT0909.909", "BAK_0909.909", "LOG_0909.909"},
-      {"10 October at 10:10", {2026, 10, 10, 10, 10, 1, 5}, "VELT1010.A10", "BAK_1010.A10", "LOG_1010.A10"},
-      {"November is B", {2026, 11, 30, 12, 0, 0, 0}, "VELT1200.B30", "BAK_1200.B30", "LOG_1200.B30"},
+      {"morning in March", {2005, 3, 15, 9, 5, 7, 42}, "VELT0905.315", "BAK_0905.315", "LOG_0905.315", "FIX_0905.315"},
+      {"October is A", {2005, 10, 5, 14, 35, 0, 0}, "VELT1435.A05", "BAK_1435.A05", "LOG_1435.A05", "FIX_1435.A05"},
+      {"midnight on 1 January", {2027, 1, 1, 0, 0, 0, 0}, "VELT0000.101", "BAK_0000.101", "LOG_0000.101",
+       "FIX_0000.101"},
+      {"last minute of the year", {2026, 12, 31, 23, 59, 59, 99}, "VELT2359.C31", "BAK_2359.C31", "LOG_2359.C31",
+       "FIX_2359.C31"},
+      {"9 September at 09:09", {2026, 9, 9, 9, 9, 30, 0}, "VELT0909.909", "BAK_0909.909", "LOG_0909.909",
+       "FIX_0909.909"},
+      {"10 October at 10:10", {2026, 10, 10, 10, 10, 1, 5}, "VELT1010.A10", "BAK_1010.A10", "LOG_1010.A10",
+       "FIX_1010.A10"},
+      {"November is B", {2026, 11, 30, 12, 0, 0, 0}, "VELT1200.B30", "BAK_1200.B30", "LOG_1200.B30", "FIX_1200.B30"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,8 +65,9 @@ TEST_F(OutputFiles, NamesFromTheStartTimeAndDate) {
     EXPECT_EQ(TRACKFILE.raw(), c.track);
     EXPECT_EQ(BAKFILE.raw(), c.backup);
     EXPECT_EQ(LOGFILE.raw(), c.log);
-    for (const char* file : {c.track, c.backup, c.log}) EXPECT_EQ(file_content(file), "") << file;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << "nothing else created";
+    EXPECT_EQ(FIXFILE.raw(), c.fixes);
+    for (const char* file : {c.track, c.backup, c.log, c.fixes}) EXPECT_EQ(file_content(file), "") << file;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4) << "nothing else created";
     EXPECT_EQ(IHR, c.start.hour);
     EXPECT_EQ(IMIN, c.start.minute);
     EXPECT_EQ(ISEC, c.start.second);
@@ -137,7 +143,8 @@ TEST_F(OutputFiles, WorkingDirectoryGone) {
 
   EXPECT_EQ(TRACKFILE.raw(), "VELT0905.315");
   EXPECT_EQ(written_lines(MAIN_WINDOW),
-            std::vector<std::string>{"  WARNING:  UNABLE TO OPEN OUTPUT FILE VELT0905.315"});
+            (std::vector<std::string>{"  WARNING:  UNABLE TO OPEN OUTPUT FILE VELT0905.315",
+                                      "  WARNING:  UNABLE TO OPEN OUTPUT FILE FIX_0905.315"}));
   RecordText text("X");
   try {
     DATAOUT(TRACK_AND_BACKUP, 'C', text);

@@ -21,6 +21,7 @@
 #include "platform/textio.h"
 #include "platform/textio_test.h"
 #include "record/dataout.h"
+#include "record/fixfile.h"
 #include "record/replay.h"
 #include "tests/support/scratch_dir.h"
 
@@ -846,6 +847,64 @@ TEST_F(Replay, TextOfOtherRecordsIsNotReadAsNumbers) {
   replay({first("090000", P), comment("090100", P, "45.0 OR SO, ABC"), record('H', "090200", P, "*****"),
           course("090500", Q)});
   expect_fixes({Q});
+}
+
+// --- Whale fixes
+
+// The fixes of the run are read from the fix file beside the track file
+// (FIX_ for VELT) and drawn: those made up to the minute of the record that
+// ended the replay; a damaged line is named and skipped; alarm records (other
+// codes) are not fixes.
+TEST_F(Replay, FixesOfTheRunComeFromTheFixFile) {
+  auto fix = [](int number, int hour, int minute, const char* verdict) {
+    FixRecord f;
+    f.number = number;
+    f.hour = hour, f.minute = minute, f.second = 30, f.month = 3, f.day = 15, f.year = 5;
+    f.lat = 32.76 + number * 0.01, f.lon = -117.2;
+    f.major = 0.3, f.minor = 0.1, f.orient = 40, f.n = 9, f.verdict = verdict;
+    f.mirror = true, f.mirror_lat = 32.7, f.mirror_lon = -117.3;
+    return fix_record_line(f);
+  };
+  write_file("FIX_0905.315", {fix(1, 9, 2, "RESOLVED"), "   2 A 090400 031505  32.7400 -117.2400      0.40",
+                              fix(3, 9, 5, "AMBIGUOUS"), "   4 F this is not a fix", fix(5, 9, 9, "RESOLVED")});
+  const std::vector<std::string> track = {first("090000", P), course("090500", Q), course("090900", R)};
+  const struct {
+    const char* limit;
+    std::vector<int> numbers;
+    bool damaged_line_named;  // the reading went on past line 4
+  } cases[] = {{"", {1, 3, 5}, true}, {"0905", {1, 3}, true}, {"0900", {}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("limit '") + c.limit + "'");
+    RESET_STATE();
+    clear_written_lines();
+    NFIX = 1;
+    REPLAY = true;
+    replay(track, c.limit);
+    ASSERT_EQ(NWHALE, static_cast<int>(c.numbers.size()));
+    for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+      const WhaleMark& m = WHALEXX[static_cast<long>(i) + 1];
+      EXPECT_EQ(m.number, c.numbers[i]);
+      EXPECT_DOUBLE_EQ(m.lat, 32.76 + c.numbers[i] * 0.01);
+      EXPECT_DOUBLE_EQ(m.major, 0.3);
+      EXPECT_EQ(m.ambiguous, c.numbers[i] == 3) << "only the ambiguous fix shows its mirror";
+      EXPECT_EQ(m.pack, 0);
+    }
+    const auto lines = main_lines();
+    const bool warned = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.rfind(" WARNING:  FIX FILE FIX_0905.315, LINE 4: COLUMNS 8-9 ARE NOT AN HOUR", 0) == 0;
+    });
+    EXPECT_EQ(warned, c.damaged_line_named);
+  }
+
+  // Without a fix file the replay shows no fixes and says nothing of it.
+  std::filesystem::remove("FIX_0905.315");
+  RESET_STATE();
+  clear_written_lines();
+  NFIX = 1;
+  REPLAY = true;
+  replay(track, "");
+  EXPECT_EQ(NWHALE, 0);
+  for (const auto& l : main_lines()) EXPECT_EQ(l.find("FIX"), std::string::npos) << l;
 }
 
 }  // namespace

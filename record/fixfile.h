@@ -1,0 +1,78 @@
+// The whale fix file FIX_hhmm.Mdd: one record per whale fix the operator made
+// at the cursor, beside the track file of the same run (same hhmm.Mdd). The
+// track, backup and log files are not touched by it.
+//
+//   ....:....1....:....2....:....3....:....4....:....5....:....6....:....7
+//      3 F 091410 031526  57.4980   -6.9100  57.5241   -6.8437   2.52  52.
+//   ....:....8....:....9....:....0....:....1....:....2....:....3....:
+//     14  1.84  0.292  0.071  48. RESOLVED    57.4722   -6.8580  9.41
+//
+//   columns  content
+//   1-4      fix number (integer)
+//   6        code: F a whale fix (other codes, such as alarm records, share
+//            columns 1-39 and may use the range, 59-65; readers skip the rest)
+//   8-13     time hhmmss, 15-20 date mmddyy, when the fix was made (the
+//            computer's clock, as in the track file)
+//   21-29    ship's latitude, 30-39 ship's longitude, degrees, 4 decimals
+//   40-48    fix latitude, 49-58 fix longitude, degrees, 4 decimals
+//   59-65    range from the ship, nautical miles, 2 decimals
+//   66-70    bearing from the ship, degrees true, 0 decimals
+//   71-74    bearings used (integer)
+//   75-80    RMS angle residual, degrees, 2 decimals
+//   81-87    semi-major axis of the 95 % error ellipse, nautical miles, 3 decimals
+//   88-94    semi-minor axis, nautical miles, 3 decimals
+//   95-99    direction of the major axis, degrees true 0 to 180, 0 decimals
+//   101-110  verdict, left-justified: RESOLVED, AMBIGUOUS or OTHER_SIDE
+//   111-119  mirror latitude, 120-129 mirror longitude, degrees, 4 decimals,
+//   130-135  mirror RMS residual, degrees, 2 decimals; all three blank when the
+//            mirror lines do not meet ahead of their origins
+//
+// Number fields follow the track file's rules (right-justified, asterisks
+// when too wide). Records are appended as the track file's are: opened,
+// written in one piece, flushed to disk and closed, under the record lock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct FixRecord {
+  int32_t number = 0;
+  char code = 'F';
+  int hour = 0, minute = 0, second = 0;  // when the fix was made
+  int month = 0, day = 0, year = 0;      // year within the century
+  double ship_lat = 0, ship_lon = 0;     // the ship then, degrees
+  double lat = 0, lon = 0;               // the fix, degrees
+  double range = 0;                      // from the ship, nautical miles
+  double bearing = 0;                    // from the ship, degrees true
+  int32_t n = 0;                         // bearings used
+  double rms = 0;                        // RMS angle residual, degrees
+  double major = 0, minor = 0;           // 95 % ellipse semi-axes, nautical miles
+  double orient = 0;                     // major axis, degrees true, 0 to 180
+  std::string verdict;                   // RESOLVED, AMBIGUOUS or OTHER_SIDE
+  bool mirror = false;                   // the mirror solution below was fitted
+  double mirror_lat = 0, mirror_lon = 0, mirror_rms = 0;
+};
+
+// The record line of a fix, without the line end.
+std::string fix_record_line(const FixRecord& record);
+
+// One line of a fix file (without its line end) read back. Pure: no file, no
+// state. For a code other than F only columns 1-39 are read. `error` names
+// the columns that do not hold what they should; `record` is empty then.
+struct FixRecordReading {
+  std::optional<FixRecord> record;
+  std::string error;
+};
+FixRecordReading read_fix_record(std::string_view line);
+
+// The fix file that goes with a track file: VELT0905.315 gives FIX_0905.315
+// (in the same directory). Empty when the name is not a track file's.
+std::string fix_file_for(std::string_view track_file);
+
+// Stamps the record with the clock, the date and the ship's position
+// (CURLAT, CURLONG) and appends it to FIXFILE, unless records are not kept
+// (replay). A file that cannot be appended to stops the program, as the
+// track file does.
+void RECORD_WHALE_FIX(FixRecord& record);

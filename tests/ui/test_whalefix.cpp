@@ -1,0 +1,276 @@
+// The whale fix at the cursor: bearings gathered from the shared state as
+// the plot shows them, each from where the hydrophones were, the fix
+// reported, kept for the plot and recorded in the fix file.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "geo/greatcircle.h"
+#include "platform/clock.h"
+#include "plot/redraw.h"
+#include "record/fixfile.h"
+#include "tests/ui/fixture.h"
+#include "ui/keys.h"
+#include "ui/whalefix.h"
+
+namespace {
+
+using uitest::file_lines;
+
+constexpr double START_LAT = 57.5, START_LON = -7.0;
+constexpr double TOW_NM = 300.0 / 1853.0;
+
+// Position reached from (lat, lon) along `course` for `nm` nautical miles.
+void sail(double& lat, double& lon, double course, double nm) {
+  double lat2 = 0, lon2 = 0, c = course, d = nm;
+  GREATCIRCLE(lat, lon, lat2, lon2, c, d);
+  lat = lat2;
+  lon = lon2;
+}
+
+double azimuth(double lat1, double lon1, double lat2, double lon2) {
+  double b = -1.0, d = 0;
+  GREATCIRCLE(lat1, lon1, lat2, lon2, b, d);
+  return b;
+}
+
+double distance_nm(double lat1, double lon1, double lat2, double lon2) {
+  double b = -1.0, d = 0;
+  GREATCIRCLE(lat1, lon1, lat2, lon2, b, d);
+  return d;
+}
+
+class WhaleFixAtCursor : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    FIXFILE = "FIX_0905.315";
+    std::ofstream("FIX_0905.315").close();
+    TOWDIST = TOW_NM;
+    SETTINGS = Settings{};
+    ITSTART = PACK_TIME(2005, 3, 15, 9, 0, 0);
+  }
+  void TearDown() override {
+    SETTINGS = Settings{};
+    UiTest::TearDown();
+  }
+
+  // A ship from START at 10 knots on `course`, turning by `turn` degrees
+  // after 5 minutes, for 10 minutes: a fix every 10 s and a bearing to the
+  // whale every 30 s from 300 m astern, as the bearing device reports it
+  // (relative to the heading, folded to 0..180) and the plot stores it.
+  void survey(double whale_lat, double whale_lon, double course, double turn) {
+    double lat = START_LAT, lon = START_LON;
+    NFIX = 0;
+    for (int t = 0; t <= 600; t += 10) {
+      const double heading = t <= 300 ? course : course + turn;
+      if (t > 0) sail(lat, lon, heading, 10.0 * 10.0 / 3600.0);
+      NFIX += 1;
+      LATXX[NFIX] = lat;
+      LONGXX[NFIX] = lon;
+      TIMEXX[NFIX] = t;
+      if (t % 30 == 0 && t > 60) {
+        double plat = lat, plon = lon;
+        sail(plat, plon, heading + 180.0, TOW_NM);
+        double rel = std::fmod(azimuth(plat, plon, whale_lat, whale_lon) - heading + 720.0, 360.0);
+        if (rel > 180.0) rel = 360.0 - rel;
+        NBEAR += 1;
+        XLATXX[NBEAR] = lat;  // the drawn origin, not where the fit starts
+        XLONGXX[NBEAR] = lon;
+        XPACKXX[NBEAR] = ITSTART + t;
+        XBEAR1[NBEAR] = std::fmod(heading - rel + 360.0, 360.0);
+        XBEAR2[NBEAR] = std::fmod(heading + rel, 360.0);
+      }
+    }
+    CURLAT = lat;
+    CURLONG = lon;
+    ITNOW = ITSTART + 600;
+    HEADING = course + turn;
+  }
+
+  void click_at(double lat, double lon) {
+    CURSSET = true;
+    CURSLAT = lat;
+    CURSLONG = lon;
+  }
+
+  std::vector<FixRecord> fix_records() {
+    std::vector<FixRecord> out;
+    for (const std::string& line : file_lines("FIX_0905.315")) {
+      FixRecordReading r = read_fix_record(line);
+      EXPECT_TRUE(r.record) << r.error << ": " << line;
+      if (r.record) out.push_back(*r.record);
+    }
+    return out;
+  }
+};
+
+// Through a turn the true crossing is found, RESOLVED, reported on one line,
+// kept for the plot and recorded; the whale lies inside the 95 % ellipse.
+TEST_F(WhaleFixAtCursor, ThroughATurnTheWhaleIsFoundAndRecorded) {
+  double whale_lat = START_LAT, whale_lon = START_LON;
+  sail(whale_lat, whale_lon, 60.0, 2.0);
+  survey(whale_lat, whale_lon, 90.0, 40.0);
+  double click_lat = whale_lat, click_lon = whale_lon;
+  sail(click_lat, click_lon, 200.0, 0.1);  // the operator's click is a little off
+  click_at(click_lat, click_lon);
+  clear_written_lines();
+
+  FIX_WHALE_AT_CURSOR();
+
+  ASSERT_EQ(NWHALE, 1);
+  const WhaleMark& mark = WHALEXX[1];
+  EXPECT_EQ(mark.number, 1);
+  EXPECT_LT(distance_nm(mark.lat, mark.lon, whale_lat, whale_lon), 0.02);
+  EXPECT_FALSE(mark.ambiguous);
+  EXPECT_EQ(mark.pack, PACK_TIME(2005, 3, 15, 9, 12, 3));
+
+  const auto records = fix_records();
+  ASSERT_EQ(records.size(), 1u);
+  const FixRecord& r = records[0];
+  EXPECT_EQ(r.verdict, "RESOLVED");
+  EXPECT_EQ(r.n, 18) << "every bearing passes through the whale";
+  EXPECT_NEAR(r.range, distance_nm(CURLAT, CURLONG, whale_lat, whale_lon), 0.01);
+  EXPECT_NEAR(r.ship_lat, CURLAT, 1e-4);
+  EXPECT_EQ(r.hour * 10000 + r.minute * 100 + r.second, 91203);
+
+  const auto lines = written_lines(MAIN_WINDOW);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(" WHALE FIX 1:    57:", 0), 0u) << lines[0];
+  for (const char* part : {"RANGE", "NM BEARING", " 18 BEARINGS", "RMS", "95% ELLIPSE", "RESOLVED"})
+    EXPECT_NE(lines[0].find(part), std::string::npos) << part << " in " << lines[0];
+
+  // Key F (or the Whale menu's item) makes the next fix, with the next number.
+  int32_t unit = 0, key = WHALE_FIX_KEY;
+  KEYCK(unit, key);
+  ASSERT_TRUE(KEYFLAG.exchange(false));
+  KEYPRESS();
+  ASSERT_EQ(NWHALE, 2);
+  EXPECT_EQ(WHALEXX[2].number, 2);
+  EXPECT_EQ(fix_records().size(), 2u);
+}
+
+// On a straight track both crossings fit: AMBIGUOUS, with the mirror
+// solution kept for the plot across the track.
+TEST_F(WhaleFixAtCursor, StraightTrackIsAmbiguous) {
+  double whale_lat = START_LAT, whale_lon = START_LON;
+  sail(whale_lat, whale_lon, 60.0, 2.0);
+  survey(whale_lat, whale_lon, 90.0, 0.0);
+  click_at(whale_lat, whale_lon);
+  FIX_WHALE_AT_CURSOR();
+  ASSERT_EQ(NWHALE, 1);
+  EXPECT_TRUE(WHALEXX[1].ambiguous);
+  EXPECT_LT(WHALEXX[1].mirror_lat, START_LAT) << "the mirror lies south of the eastbound track";
+  EXPECT_EQ(fix_records().at(0).verdict, "AMBIGUOUS");
+}
+
+// Which bearings take part: only those young enough to be drawn, and only
+// lines passing near the click, nearer when zoomed in. Without a click or
+// with too few bearings: NO FIX, with the reason, and nothing kept.
+TEST_F(WhaleFixAtCursor, WhichBearingsTakePart) {
+  double whale_lat = START_LAT, whale_lon = START_LON;
+  sail(whale_lat, whale_lon, 60.0, 2.0);
+  double off_lat = whale_lat, off_lon = whale_lon;
+  sail(off_lat, off_lon, 330.0, 0.3);  // 0.3 nm off the crossing
+  const struct {
+    const char* name;
+    double deadtime;   // minutes
+    double zoom;       // SCALE divided by this
+    bool off;          // clicked 0.3 nm off the crossing
+    int used;          // bearings used; 0: NO FIX
+  } cases[] = {
+      {"all eighteen bearings, 12 minutes old or younger", 60, 1, false, 18},
+      {"only bearings of the last 6 minutes", 6, 1, false, 9},
+      {"only bearings of the last 2 minutes: too few lines", 2, 1, false, 0},
+      {"0.3 nm off at the starting zoom: still captured", 60, 1, true, 18},
+      {"0.3 nm off, zoomed in eight times: the lines pass too far", 60, 8, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RESET_STATE();
+    clear_written_lines();
+    FIXFILE = "FIX_0905.315";
+    std::ofstream("FIX_0905.315", std::ios::trunc).close();
+    TOWDIST = TOW_NM;
+    ITSTART = PACK_TIME(2005, 3, 15, 9, 0, 0);
+    survey(whale_lat, whale_lon, 90.0, 40.0);
+    DEADTIME = c.deadtime;
+    SCALE = 10.0 / 60.0 / c.zoom;
+    if (c.off)
+      click_at(off_lat, off_lon);
+    else
+      click_at(whale_lat, whale_lon);
+
+    FIX_WHALE_AT_CURSOR();
+
+    const auto records = fix_records();
+    const auto lines = written_lines(MAIN_WINDOW);
+    ASSERT_FALSE(lines.empty());
+    if (c.used == 0) {
+      EXPECT_EQ(NWHALE, 0);
+      EXPECT_TRUE(records.empty());
+      EXPECT_EQ(lines.back().rfind(" WHALE FIX: NO FIX: FEWER THAN 3 BEARINGS PASS NEAR THE POINT", 0), 0u)
+          << lines.back();
+    } else {
+      EXPECT_EQ(NWHALE, 1);
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(records[0].n, c.used);
+      EXPECT_LT(distance_nm(records[0].lat, records[0].lon, whale_lat, whale_lon), 0.02);
+    }
+  }
+
+  RESET_STATE();
+  clear_written_lines();
+  FIX_WHALE_AT_CURSOR();
+  EXPECT_EQ(written_lines(MAIN_WINDOW),
+            std::vector<std::string>{" WHALE FIX: NO FIX: LEFT-CLICK WHERE THE BEARING LINES CROSS FIRST"});
+  EXPECT_EQ(NWHALE, 0);
+}
+
+// A replay: the recorded origins are used, the fix is shown and kept for the
+// plot, and nothing is written.
+TEST_F(WhaleFixAtCursor, ReplayFixesAreShownNotRecorded) {
+  double whale_lat = START_LAT, whale_lon = START_LON;
+  sail(whale_lat, whale_lon, 60.0, 2.0);
+  survey(whale_lat, whale_lon, 90.0, 40.0);
+  for (long i = 1; i <= NBEAR; ++i) XPACKXX[i] = 0;  // a replay carries no bearing times
+  REPLAY = true;
+  DEADTIME = 1;  // ages do not count in a replay
+  click_at(whale_lat, whale_lon);
+  FIX_WHALE_AT_CURSOR();
+  ASSERT_EQ(NWHALE, 1);
+  EXPECT_EQ(WHALEXX[1].pack, 0);
+  // The recorded origins are the ship's, 300 m ahead of the hydrophones: the
+  // fix is near the whale, not on it.
+  EXPECT_LT(distance_nm(WHALEXX[1].lat, WHALEXX[1].lon, whale_lat, whale_lon), 0.3);
+  EXPECT_TRUE(fix_records().empty());
+}
+
+// The hydrophones trail the ship by the tow distance along its track.
+TEST_F(WhaleFixAtCursor, HydrophonesTrailAlongTheTrack) {
+  survey(START_LAT, START_LON + 1.0, 90.0, 90.0);  // east for 5 minutes, then south
+  double lat = 0, lon = 0;
+
+  // Half way along the eastbound leg: 100 s of the track at 10 knots, then
+  // 300 m back along it.
+  HYDROPHONES_AT(150.0, lat, lon);
+  double want_lat = START_LAT, want_lon = START_LON;
+  sail(want_lat, want_lon, 90.0, 150.0 * 10.0 / 3600.0 - TOW_NM);
+  EXPECT_LT(distance_nm(lat, lon, want_lat, want_lon), 0.002);
+
+  // 20 s after the turn (about 0.056 nm south of the corner): the rest of
+  // the tow lies back along the eastbound leg, west of the corner.
+  HYDROPHONES_AT(320.0, lat, lon);
+  double corner_lat = LATXX[31], corner_lon = LONGXX[31];
+  EXPECT_NEAR(lat, corner_lat, 1e-6) << "on the eastbound leg";
+  EXPECT_NEAR(distance_nm(lat, lon, corner_lat, corner_lon), TOW_NM - 20.0 * 10.0 / 3600.0, 0.002);
+  EXPECT_LT(lon, corner_lon);
+
+  // Before the ship had run out its tow: the track's first point.
+  HYDROPHONES_AT(30.0, lat, lon);
+  EXPECT_EQ(lat, LATXX[1]);
+  EXPECT_EQ(lon, LONGXX[1]);
+}
+
+}  // namespace

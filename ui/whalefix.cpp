@@ -1,0 +1,213 @@
+// The whale fix at the cursor. The fitting itself is FIX_WHALE (locate/),
+// shared with the offline tools; this file gathers the bearings from the
+// shared state, reports the result to the operator, keeps it for the plot
+// and records it.
+#include "ui/whalefix.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "core/numfmt.h"
+#include "core/packedclock.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "core/tables.h"
+#include "geo/greatcircle.h"
+#include "locate/whalefix.h"
+#include "platform/textio.h"
+#include "plot/redraw.h"
+#include "record/fixfile.h"
+
+namespace {
+
+// Zoomed in, a line counts when it passes within this many pixels of the
+// pointer: about the width of the pointer's arrow and a line's thickness
+// either side, so lines the operator sees apart from the crossing stay out.
+constexpr double CAPTURE_PIXELS = 25.0;
+
+struct TrackPoint {
+  double t, lat, lon;
+};
+
+// Point K (1-based) of the track: the stored fixes, then the latest
+// position when it is newer than the newest fix.
+long track_points() {
+  const bool latest_newer = ITSTART != 0 && NFIX >= 1 && ITNOW - ITSTART > TIMEXX[NFIX];
+  return NFIX + (latest_newer ? 1 : 0);
+}
+TrackPoint track_point(long k) {
+  if (k > NFIX) return {static_cast<double>(ITNOW - ITSTART), CURLAT, CURLONG};
+  return {TIMEXX[k], LATXX[k], LONGXX[k]};
+}
+
+// Nautical miles between two nearby points, on the plane of the chart.
+double flat_nm(double lat1, double lon1, double lat2, double lon2) {
+  const double north = (lat2 - lat1) * 60.0;
+  const double east = (lon2 - lon1) * 60.0 * COS_DEG(0.5 * (lat1 + lat2));
+  return std::hypot(north, east);
+}
+
+std::string position_of(double lat, double lon) {
+  return position_text(lat, 'N', 'S') + " " + position_text(lon, 'E', 'W');
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// How the operator reads the verdict; the fix file writes OTHER_SIDE.
+const char* verdict_words(FixVerdict v) {
+  switch (v) {
+    case FixVerdict::RESOLVED: return "RESOLVED";
+    case FixVerdict::AMBIGUOUS: return "AMBIGUOUS (BOTH SIDES FIT: A TURN WILL TELL THEM APART)";
+    case FixVerdict::OTHER_SIDE: return "OTHER SIDE (THE MIRROR FITS BETTER: THE CLICK WAS ON THE MIRROR CROSSING)";
+    case FixVerdict::NO_FIX: break;
+  }
+  return "NO FIX";
+}
+
+}  // namespace
+
+void HYDROPHONES_AT(double T, double& LAT, double& LON) {
+  const long m = track_points();
+  if (m < 1) {
+    LAT = CURLAT;
+    LON = CURLONG;
+    return;
+  }
+  // k: the last point at or before T (binary search: the times only grow).
+  long lo = 1, hi = m, k = 0;
+  while (lo <= hi) {
+    const long mid = (lo + hi) / 2;
+    if (track_point(mid).t <= T) {
+      k = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  TrackPoint first = track_point(1);
+  if (k < 1) {
+    LAT = first.lat;
+    LON = first.lon;
+    return;
+  }
+  TrackPoint a = track_point(k);
+  double lat = a.lat, lon = a.lon;
+  if (k < m) {
+    TrackPoint b = track_point(k + 1);
+    const double f = b.t > a.t ? (T - a.t) / (b.t - a.t) : 0.0;
+    lat = a.lat + f * (b.lat - a.lat);
+    lon = a.lon + f * (b.lon - a.lon);
+  }
+  // Back along the track, as the cable follows the ship's wake.
+  double remaining = TOWDIST;
+  for (; k >= 1; --k) {
+    TrackPoint p = track_point(k);
+    const double d = flat_nm(lat, lon, p.lat, p.lon);
+    if (d >= remaining && d > 0.0) {
+      const double f = remaining / d;
+      LAT = lat + f * (p.lat - lat);
+      LON = lon + f * (p.lon - lon);
+      return;
+    }
+    remaining -= d;
+    lat = p.lat;
+    lon = p.lon;
+  }
+  LAT = first.lat;
+  LON = first.lon;
+}
+
+double FIX_CAPTURE_NM() {
+  return std::min(SETTINGS.fix_capture_nm, CAPTURE_PIXELS * DEGREES_PER_PIXEL() * 60.0);
+}
+
+void FIX_WHALE_AT_CURSOR() {
+  if (!CURSSET) {
+    write_line(MAIN_WINDOW, " WHALE FIX: NO FIX: LEFT-CLICK WHERE THE BEARING LINES CROSS FIRST");
+    return;
+  }
+
+  FixRequest request;
+  request.lat = CURSLAT;
+  request.lon = CURSLONG;
+  request.capture = FIX_CAPTURE_NM();
+  request.sigma = SETTINGS.fix_sigma_deg;
+
+  // The bearings the plot shows: young enough by DEADTIME (all in a replay).
+  // A replayed bearing carries no time: its origin is the recorded one.
+  const int32_t now = REPLAY ? 0 : packed_clock_now();
+  for (long i = 1; i <= NBEAR; ++i) {
+    FixBearing b;
+    b.bear1 = XBEAR1[i];
+    b.bear2 = XBEAR2[i];
+    if (REPLAY || XPACKXX[i] == 0) {
+      b.lat = XLATXX[i];
+      b.lon = XLONGXX[i];
+    } else {
+      if (BEARING_AGE(i, now) > DEADTIME) continue;
+      HYDROPHONES_AT(static_cast<double>(XPACKXX[i] - ITSTART), b.lat, b.lon);
+    }
+    request.bearings.push_back(b);
+  }
+
+  WhaleFix fix;
+  FIX_WHALE(request, fix);
+  if (fix.verdict == FixVerdict::NO_FIX) {
+    write_line(MAIN_WINDOW, " WHALE FIX: NO FIX: " + upper(fix.reason) + " (" + std::to_string(fix.n) +
+                                " BEARINGS WITHIN " + fixed_field(request.capture, 4, 2) + " NM OF THE CURSOR)");
+    return;
+  }
+
+  // Range and bearing from the ship as it is now.
+  double ship_lat = CURLAT, ship_lon = CURLONG, fix_lat = fix.lat, fix_lon = fix.lon;
+  double bearing = -1.0, range = 0.0;
+  GREATCIRCLE(ship_lat, ship_lon, fix_lat, fix_lon, bearing, range);
+
+  LASTWHALE += 1;
+  MAKE_ROOM_FOR_WHALE();
+  WhaleMark& mark = WHALEXX[NWHALE];
+  mark = WhaleMark{};
+  mark.number = LASTWHALE;
+  mark.lat = fix.lat;
+  mark.lon = fix.lon;
+  mark.major = fix.major;
+  mark.minor = fix.minor;
+  mark.orient = fix.orient;
+  mark.ambiguous = fix.verdict == FixVerdict::AMBIGUOUS && fix.mirror;
+  mark.mirror_lat = fix.mirror_lat;
+  mark.mirror_lon = fix.mirror_lon;
+  mark.pack = now;
+
+  std::string line = " WHALE FIX " + std::to_string(LASTWHALE) + ": " + position_of(fix.lat, fix.lon) + "  RANGE" +
+                     fixed_field(range, 6, 2) + " NM BEARING" + fixed_field(bearing, 5, 0) + " FROM SHIP  " +
+                     std::to_string(fix.n) + " BEARINGS  RMS" + fixed_field(fix.rms, 5, 2) + " DEG  95% ELLIPSE" +
+                     fixed_field(fix.major, 6, 3) + " X" + fixed_field(fix.minor, 6, 3) + " NM, MAJOR AXIS" +
+                     fixed_field(fix.orient, 5, 0) + "  " + verdict_words(fix.verdict);
+  if (mark.ambiguous) line += "  MIRROR " + position_of(fix.mirror_lat, fix.mirror_lon);
+  write_line(MAIN_WINDOW, line);
+
+  FixRecord record;
+  record.number = LASTWHALE;
+  record.lat = fix.lat;
+  record.lon = fix.lon;
+  record.range = range;
+  record.bearing = bearing;
+  record.n = fix.n;
+  record.rms = fix.rms;
+  record.major = fix.major;
+  record.minor = fix.minor;
+  record.orient = fix.orient;
+  record.verdict = FIX_VERDICT_NAME(fix.verdict);
+  record.mirror = fix.mirror;
+  record.mirror_lat = fix.mirror_lat;
+  record.mirror_lon = fix.mirror_lon;
+  record.mirror_rms = fix.mirror_rms;
+  RECORD_WHALE_FIX(record);
+
+  REDRAW();
+}

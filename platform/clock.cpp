@@ -40,6 +40,25 @@ void set_test_clock(std::optional<LocalTime> time) {
   test_clock = time;
 }
 
+double computer_utc_seconds() {
+  {
+    std::lock_guard<std::mutex> lock(test_clock_mutex);
+    if (test_clock) {
+      std::tm local{};
+      local.tm_year = test_clock->year - 1900;
+      local.tm_mon = test_clock->month - 1;
+      local.tm_mday = test_clock->day;
+      local.tm_hour = test_clock->hour;
+      local.tm_min = test_clock->minute;
+      local.tm_sec = test_clock->second;
+      local.tm_isdst = -1;
+      return static_cast<double>(std::mktime(&local)) + test_clock->hundredths / 100.0;
+    }
+  }
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
 void READ_CLOCK(int16_t& hour, int16_t& minute, int16_t& second, int16_t& hundredths) {
   LocalTime t = now();
   hour = static_cast<int16_t>(t.hour);

@@ -36,7 +36,11 @@ bool read_bearing(std::string_view text, double& bearing) {
   return true;
 }
 
+uint64_t messages = 0;
+
 }  // namespace
+
+uint64_t bearing_messages_read() { return messages; }
 
 void GETBEARING(double& BEARING, int32_t PORT) {
   bool present = false;
@@ -59,6 +63,7 @@ void GETBEARING(double& BEARING, int32_t PORT) {
     if (BBUF.at(i) != '$') continue;
     for (int32_t j = i + 2; j <= n; ++j) {
       if (BBUF.at(j) != '#') continue;
+      ++messages;
       Text<10> BSTR(BBUF.sub(i + 1, j - 1));
       device_log_line(" " + std::string(BSTR.trimmed()));
       bool ok = read_bearing(BSTR.raw(), BEARING);

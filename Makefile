@@ -24,6 +24,7 @@ run: build
 bench: build
 	@set -e; for b in $(BUILD)/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 	@python3 bench/live_program.py $(BUILD)
+	@python3 bench/bench_export.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -16,6 +16,7 @@
 
 #include "bench/bench_main.h"
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 #include "platform/window.h"
 #include "platform/window_test.h"
 

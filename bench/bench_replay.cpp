@@ -21,6 +21,7 @@
 #include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 #include "platform/window_test.h"
 #include "record/replay.h"
 

@@ -1,19 +1,15 @@
 #include "platform/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
-#include <mutex>
 
 namespace {
 
-std::mutex test_clock_mutex;
-std::optional<LocalTime> test_clock;
+std::atomic<TimeSource> time_source{nullptr};
 
 LocalTime now() {
-  {
-    std::lock_guard<std::mutex> lock(test_clock_mutex);
-    if (test_clock) return *test_clock;
-  }
+  if (TimeSource source = time_source.load()) return source();
   auto t = std::chrono::system_clock::now();
   std::time_t secs = std::chrono::system_clock::to_time_t(t);
   auto centis = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000 / 10;
@@ -35,25 +31,20 @@ long days_from_civil(long y, long m, long d) {
 
 }  // namespace
 
-void set_test_clock(std::optional<LocalTime> time) {
-  std::lock_guard<std::mutex> lock(test_clock_mutex);
-  test_clock = time;
-}
+void set_time_source(TimeSource source) { time_source = source; }
 
 double computer_utc_seconds() {
-  {
-    std::lock_guard<std::mutex> lock(test_clock_mutex);
-    if (test_clock) {
-      std::tm local{};
-      local.tm_year = test_clock->year - 1900;
-      local.tm_mon = test_clock->month - 1;
-      local.tm_mday = test_clock->day;
-      local.tm_hour = test_clock->hour;
-      local.tm_min = test_clock->minute;
-      local.tm_sec = test_clock->second;
-      local.tm_isdst = -1;
-      return static_cast<double>(std::mktime(&local)) + test_clock->hundredths / 100.0;
-    }
+  if (TimeSource source = time_source.load()) {
+    const LocalTime t = source();
+    std::tm local{};
+    local.tm_year = t.year - 1900;
+    local.tm_mon = t.month - 1;
+    local.tm_mday = t.day;
+    local.tm_hour = t.hour;
+    local.tm_min = t.minute;
+    local.tm_sec = t.second;
+    local.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&local)) + t.hundredths / 100.0;
   }
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();

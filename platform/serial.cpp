@@ -85,7 +85,6 @@ struct Port {
 std::mutex table_mutex;
 // Never destroyed: receiving threads may still run while the program exits.
 auto& ports = *new std::map<int32_t, std::shared_ptr<Port>>;
-std::atomic<int> retry_ms{1000};
 std::atomic<bool> exiting{false};
 
 std::shared_ptr<Port> find_port(int32_t port) {
@@ -286,14 +285,14 @@ bool try_reopen(Port& p) {
 void receive(std::shared_ptr<Port> port) {
   Port& p = *port;
   char chunk[4096];
-  auto next_check = Clock::now() + milliseconds(retry_ms.load());
+  auto next_check = Clock::now() + milliseconds(serial_retry_ms.load());
   for (;;) {
     if (p.fd < 0) {
       pollfd w{p.wake[0], POLLIN, 0};
-      int r = poll(&w, 1, retry_ms.load());
+      int r = poll(&w, 1, serial_retry_ms.load());
       if (r > 0) return;
       try_reopen(p);
-      next_check = Clock::now() + milliseconds(retry_ms.load());
+      next_check = Clock::now() + milliseconds(serial_retry_ms.load());
       continue;
     }
     auto wait = std::chrono::duration_cast<milliseconds>(next_check - Clock::now()).count();
@@ -323,7 +322,7 @@ void receive(std::shared_ptr<Port> port) {
     }
     if (!lost && Clock::now() >= next_check) {
       lost = node_changed(p);
-      next_check = Clock::now() + milliseconds(retry_ms.load());
+      next_check = Clock::now() + milliseconds(serial_retry_ms.load());
     }
     if (lost) device_lost(p);
   }
@@ -333,7 +332,7 @@ void stop_messages_at_exit() { exiting = true; }
 
 }  // namespace
 
-void serial_set_retry_interval(std::chrono::milliseconds interval) { retry_ms = static_cast<int>(interval.count()); }
+std::atomic<int> serial_retry_ms{1000};
 
 std::string serial_device_path(int32_t port) {
   std::string local = "COM" + std::to_string(port);

@@ -1,7 +1,8 @@
-// Limits of the serial layer, and a hook that lets tests shorten the wait
-// between attempts to reopen a device that went away.
+// Limits of the serial layer, and the wait between attempts to reopen a
+// device that went away.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 
@@ -18,5 +19,5 @@ constexpr std::chrono::milliseconds SERIAL_LINE_WAIT_TOTAL{5000};
 
 // How often a port whose device went away tries to open it again, and how
 // often an open port checks that its device node is still the one it opened.
-// One second unless a test sets it.
-void serial_set_retry_interval(std::chrono::milliseconds interval);
+// One second, in milliseconds (tests shorten it through serial_test.h).
+extern std::atomic<int> serial_retry_ms;

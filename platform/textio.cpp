@@ -1,9 +1,7 @@
 #include "platform/textio.h"
 
 #include <cstdio>
-#include <deque>
 #include <iostream>
-#include <map>
 #include <mutex>
 
 namespace {
@@ -11,8 +9,12 @@ namespace {
 std::mutex mutex;
 TextBackend backend;
 bool have_backend = false;
-std::map<int, std::vector<std::string>> written;
-std::deque<std::string> typed;
+constinit TextTap tap;
+
+TextTap current_tap() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return tap;
+}
 
 TextBackend current() {
   std::lock_guard<std::mutex> lock(mutex);
@@ -34,12 +36,7 @@ void remove_text_backend() {
 }
 
 void write_line(int unit, std::string_view text) {
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto& lines = written[unit];
-    lines.emplace_back(text);
-    if (lines.size() > 100000) lines.erase(lines.begin(), lines.begin() + 50000);
-  }
+  if (auto written = current_tap().written) written(unit, text);
   TextBackend b = current();
   if (b.write_line) {
     b.write_line(unit, text);
@@ -49,14 +46,7 @@ void write_line(int unit, std::string_view text) {
 }
 
 bool read_line(int unit, std::string& line) {
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!typed.empty()) {
-      line = std::move(typed.front());
-      typed.pop_front();
-      return true;
-    }
-  }
+  if (auto typed = current_tap().typed; typed && typed(line)) return true;
   TextBackend b = current();
   if (b.read_line) return b.read_line(unit, line);
   if (!std::getline(std::cin, line)) return false;
@@ -86,19 +76,7 @@ void close_window(int unit) {
   if (b.close_window) b.close_window(unit);
 }
 
-std::vector<std::string> written_lines(int unit) {
+void set_text_tap(TextTap t) {
   std::lock_guard<std::mutex> lock(mutex);
-  auto it = written.find(unit);
-  return it == written.end() ? std::vector<std::string>{} : it->second;
-}
-
-void clear_written_lines() {
-  std::lock_guard<std::mutex> lock(mutex);
-  written.clear();
-  typed.clear();
-}
-
-void queue_typed_line(std::string line) {
-  std::lock_guard<std::mutex> lock(mutex);
-  typed.push_back(std::move(line));
+  tap = t;
 }

@@ -40,8 +40,11 @@ struct TextBackend {
 void install_text_backend(TextBackend backend);
 void remove_text_backend();
 
-// Test hooks for the plain backend: lines written so far per window, and
-// typed lines handed to the next reads (before standard input is tried).
-std::vector<std::string> written_lines(int unit);
-void clear_written_lines();
-void queue_typed_line(std::string line);
+// An observer of every line written, and a source of typed lines that the
+// next reads take before the backend or standard input (tests use these
+// through textio_test.h).
+struct TextTap {
+  void (*written)(int unit, std::string_view text) = nullptr;
+  bool (*typed)(std::string& line) = nullptr;
+};
+void set_text_tap(TextTap tap);

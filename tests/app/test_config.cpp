@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "platform/stop.h"
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

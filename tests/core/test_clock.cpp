@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/clock_test.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 
 namespace {
 

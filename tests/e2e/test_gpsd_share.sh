@@ -23,7 +23,7 @@ gpsd_up() { python3 -c "import socket; socket.create_connection(('127.0.0.1', $P
 wait_for 20 gpsd_up || fail "gpsfake's gpsd did not start: $(cat gpsfake.out)"
 
 # The recipe, as the README gives it (with the port of this gpsd).
-socat -u EXEC:"gpspipe -r localhost:$PORT" pty,raw,echo=0,link=COM2 2>socat.err &
+socat -u EXEC:"gpspipe -r localhost\\:$PORT" pty,raw,echo=0,link=COM2 2>socat.err &
 E2E_PIDS+=($!)
 wait_for 10 test -e COM2 || fail "socat made no COM2: $(cat socat.err)"
 

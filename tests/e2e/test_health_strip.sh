@@ -30,11 +30,20 @@ strip_shows() {
   [ "$y0" -gt $((SCREEN_HEIGHT - 40)) ] && [ $((x1 - x0)) -gt 100 ]
 }
 
+# Starts the simulator on a fake clock; SIM is its process id.
+start_sim() {
+  local spec=$1
+  shift
+  rm -f sim.pid
+  faketime -f "$spec" bash -c 'echo $$ >sim.pid; exec "$0" "$@"' "$BUILD_DIR/devsim" "$@" 2>>devsim.err &
+  E2E_PIDS+=($!)
+  wait_for 10 test -s sim.pid || fail "the simulator did not start"
+  SIM=$(cat sim.pid)
+  E2E_PIDS+=("$SIM")
+}
+
 # ---- The receiver silent for 70 s, from 40 s after its start.
-faketime -f '@2026-03-15 09:04:50 x10' "$BUILD_DIR/devsim" --gps dev2 --rmc --gps-silence 40,70 \
-  2>devsim.err &
-SIM=$!
-E2E_PIDS+=($SIM)
+start_sim '@2026-03-15 09:04:50 x10' --gps dev2 --rmc --gps-silence 40,70
 start_program '@2026-03-15 09:04:50 x10' out.txt
 wait_for 20 test -s GPS.ERR || fail "no GPS.ERR: $(cat out.txt)"
 wait_for 10 strip_shows green.png "$GREEN" || fail "no green item in the strip"
@@ -63,11 +72,12 @@ gap=$(($(t "${lines[2]}") - $(t "${lines[0]}")))
 [ "$gap" -ge 45 ] && [ "$gap" -le 65 ] || fail "amber to back took $gap s"
 grep -q 'BEARING' GPS.ERR && fail "the bearing device was told about: $(grep BEARING GPS.ERR)"
 rm -f VELT* BAK_* LOG_* GPS.ERR
-kill "$SIM" 2>/dev/null || true
+kill "$SIM"
+sim_gone() { ! kill -0 "$SIM" 2>/dev/null; }
+wait_for 10 sim_gone || fail "the simulator did not stop"
 
 # ---- A receiver 40 s ahead of the computer's clock, on a plain clock.
-faketime -f '@2026-03-15 09:04:50' "$BUILD_DIR/devsim" --gps dev2 --rmc --time-offset 40 2>devsim.err &
-E2E_PIDS+=($!)
+start_sim '@2026-03-15 09:04:50' --gps dev2 --rmc --time-offset 40
 start_program '@2026-03-15 09:04:50' out2.txt
 clock_told() { grep -q 'COMPUTER CLOCK DIFFERS' GPS.ERR; }
 wait_for 30 clock_told || fail "no clock line: $(cat GPS.ERR)"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 #include "platform/window.h"
 #include "platform/window_test.h"
 

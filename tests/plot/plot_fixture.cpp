@@ -1,3 +1,4 @@
+#include "platform/clock_test.h"
 #include "plot_fixture.h"
 
 namespace plot_test {

@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "geo/greatcircle.h"
 #include "platform/clock.h"
+#include "platform/clock_test.h"
 #include "platform/window.h"
 #include "platform/window_test.h"
 #include "plot/redraw.h"

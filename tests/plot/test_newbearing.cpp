@@ -9,7 +9,9 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/clock.h"
+#include "platform/clock_test.h"
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 #include "platform/window_test.h"
 #include "plot/newbearing.h"
 

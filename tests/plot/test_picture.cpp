@@ -9,6 +9,7 @@
 
 #include "core/state.h"
 #include "geo/greatcircle.h"
+#include "platform/clock_test.h"
 #include "plot_fixture.h"
 
 namespace plot_test {

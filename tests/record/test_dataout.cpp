@@ -12,8 +12,10 @@
 #include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/clock_test.h"
 #include "platform/stop.h"
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 #include "record/dataout.h"
 #include "tests/support/scratch_dir.h"
 

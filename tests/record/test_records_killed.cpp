@@ -18,6 +18,7 @@
 #include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/clock_test.h"
 #include "record/dataout.h"
 #include "record/outfiles.h"
 #include "tests/support/scratch_dir.h"

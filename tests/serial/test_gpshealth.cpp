@@ -66,7 +66,9 @@ TEST(ReceiverLine, DamagedLines) {
       {"$GPGGA,225308,4527.458,S,16709.165,E,1,05,2.1,14.7,M,1.1,M,,", false},  // no checksum: old receivers
       {"$GPGGA,225308,4527.458,S,16709.165,E,1,05,2.1,14.7,M,1.1,M,,*54", true},  // checksum does not match
       {"$GPGGA,225308,4527.45\x7f,S,16709.165,E,1,05", true},
-      {"\xe6\x86\x1e\x98\xf8\x66\x80", true},  // a 4800-baud receiver read at 9600
+      // Part of a GGA sentence sent at 4800 baud as a UART at 9600 reads it
+      // (each bit sent lasts two bits read; no line end survives).
+      {"\x98\x06\x98\xe0\x86\x06\x18x\x06x", true},
       {"x\xfe\x80$GPGGA,2253", true},
       {"GPGGA,225308,4527.458,S", true},
       {"$GPG", true},
@@ -118,7 +120,7 @@ TEST(GpsHealthRecord, RefusedCountsDamageAndUnfitSentencesNotALostFix) {
       "$GPGGA,225308,4527.458,S,16709.165,E,1,05,2.1,14.7,M,1.1,M,,*53",  // a position
       "$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39",                    // another type
       "$GPGGA,225308,4527.458,S,16709.165,E,1,05,2.1,14.7,M,1.1,M,,*54",  // garbled
-      "\xe6\x86\x1e\x98\xf8\x66\x80",                                       // wrong line speed
+      "\x98\x06\x98\xe0\x86\x06\x18x\x06x",                              // wrong line speed
       "$GPGGA,225308,45x7.458,S,16709.165,E,1,05,2.1,14.7,M,1.1,M,,",     // does not fit the layout
       "$GPGGA,,,,,,0,00,,,M,,M,,*66",                                       // no fix: not refused
   };

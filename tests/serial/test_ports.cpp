@@ -29,7 +29,9 @@
 #include "platform/clock.h"
 #include "platform/serial.h"
 #include "platform/serial_internal.h"
+#include "platform/serial_test.h"
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 #include "serial/comport.h"
 #include "tests/support/scratch_dir.h"
 

@@ -18,7 +18,9 @@
 #include "core/devicelog.h"
 #include "core/state.h"
 #include "platform/clock.h"
+#include "platform/clock_test.h"
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 #include "platform/window_test.h"
 #include "tests/support/scratch_dir.h"
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "platform/clock_test.h"
+#include "platform/textio_test.h"
 #include "ui/mouse.h"
 #include "ui/prompts.h"
 

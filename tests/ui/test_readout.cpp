@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "platform/textio_test.h"
 #include "platform/window.h"
 #include "plot/redraw.h"
 #include "ui/mouse.h"

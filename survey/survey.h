@@ -1,0 +1,113 @@
+// A recorded survey read back for the offline tools: the records of a track
+// file, the ship's track (from the fixes of the matching LOG_ file when it is
+// beside the track file, else from the records' own positions) and every
+// bearing with the place the hydrophones had when it was taken.
+//
+// Unlike the replay, which rebuilds the plot as the operator saw it, this
+// places each bearing where the towed hydrophones really were: the point the
+// ship passed the tow distance earlier along its track, between the fixes
+// around it, with the array's axis along the track there. The record layout
+// is read by the replay's own reader; only the fields replay has no use for
+// (sequence number, effort mark, date, text) are taken here.
+//
+// Plain values in and out: no shared tracking state, no window layer.
+#pragma once
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record/replay.h"
+
+// The live program converts the tow distance of BRONVELT2.INP with 1853 m to
+// the nautical mile; the tools do the same so both put the hydrophones at
+// the same place.
+constexpr double SURVEY_METRES_PER_NM = 1853.0;
+// Tow distance when neither the command line nor BRONVELT2.INP gives one.
+constexpr double SURVEY_DEFAULT_TOW_METRES = 300.0;
+
+// One readable record of a track or log file.
+struct SurveyRecord {
+  long line = 0;           // line number in its file, from 1
+  ReplayRecord values;     // kind, time, position, bearing as replay reads them
+  int number = 0;          // sequence number, columns 1-3
+  bool effort = false;     // "." in column 5: survey effort was on
+  int year = 0, month = 0, day = 0;  // the computer's local date (four-digit year)
+  long long time = 0;      // seconds since 1970-01-01 00:00 of that local date and time
+  std::string text;        // column 40 on, trailing blanks removed
+};
+
+// A position of the ship at a time.
+struct TrackPoint {
+  long long time = 0;    // as SurveyRecord::time
+  double lat = 0, lon = 0;  // degrees, north and east positive
+  double course = NAN, speed = NAN;  // of a course record ("*"): degrees true, knots; NaN otherwise
+};
+
+// A "D" record with the place and axis of the hydrophones when it was taken.
+struct SurveyBearing {
+  std::size_t record = 0;   // index into Survey::records
+  long long time = 0;
+  double relative = 0;      // the bearing as recorded, degrees from the array's axis
+  double ship_lat = 0, ship_lon = 0;  // the ship at the bearing's time
+  double lat = 0, lon = 0;  // origin: the hydrophones, the tow distance back along the track
+  double heading = 0;       // the track's direction at the origin, degrees true
+  double bear1 = 0, bear2 = 0;  // heading - relative and heading + relative, 0 to 360
+};
+
+// The ship's track with the distance run along it, for finding where the
+// ship was at a time and where it had been a distance earlier.
+struct TrackPath {
+  std::vector<TrackPoint> points;  // in time order, times strictly increasing
+  std::vector<double> along;       // nautical miles run from points[0] to each point
+};
+
+// Builds the path from points in time order (as Survey::track holds them).
+TrackPath make_track_path(std::vector<TrackPoint> points);
+
+struct SurveyOptions {
+  std::optional<double> tow_metres;  // overrides BRONVELT2.INP beside the file
+};
+
+struct Survey {
+  std::string track_path;
+  std::string log_path;            // the LOG_ file read, empty when there was none
+  std::vector<SurveyRecord> records;  // the readable records of the track file, in file order
+  TrackPath track;                 // the ship's positions in time order
+  bool track_from_log = false;     // the positions are the LOG_ file's fixes
+  std::vector<SurveyBearing> bearings;  // bearing records that could be placed, in file order
+  double tow_nm = 0;               // tow distance used, nautical miles
+  std::string tow_from;            // where it came from: "--tow", the INP's path, or "default"
+  std::vector<std::string> warnings;  // each names its file and line
+};
+
+// Reads the track file at `path` and what lies beside it. False with `error`
+// set when the track file (or a BRONVELT2.INP that must be used) cannot be
+// read; records that cannot be read are skipped with a warning.
+bool read_survey(const std::string& path, const SurveyOptions& options, Survey& survey, std::string& error);
+
+// The name of a companion file beside `track_path`: the same hhmm.Mdd with
+// another four-letter prefix ("LOG_", "FIX_"). Empty when the file name is
+// not of the form PPPPhhmm.Mdd.
+std::string survey_companion(const std::string& track_path, std::string_view prefix);
+
+// Reads one line of a track or log file. Empty with `why` set when the line
+// holds no usable record.
+std::optional<SurveyRecord> read_survey_record(std::string_view line, std::string& why);
+
+// The ship's position at `time`, between the track points around it (the
+// first or last point outside the track). The track must not be empty.
+TrackPoint survey_ship_at(const TrackPath& track, long long time);
+
+// Where the hydrophones were at `time`, towed `tow_nm` behind the ship along
+// its track, and the track's direction there (degrees true). Before the ship
+// had run the tow distance from the first point, the hydrophones stream
+// straight astern of the first leg. The track must not be empty.
+void survey_hydrophones_at(const TrackPath& track, long long time, double tow_nm, double& lat, double& lon,
+                           double& heading);
+
+// "2026-03-15T09:04:50" for a time as SurveyRecord::time, shifted by
+// `shift_seconds` (to give UTC from the computer's local time).
+std::string survey_iso_time(long long time, long long shift_seconds = 0);

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# bronvelt-export on the recorded survey (tests/survey/fixtures), read back
+# with GDAL's own ogrinfo: every record once, in its layer, at its recorded
+# position to 1e-4 degrees, with its time; the fixes of the log file; bearing
+# lines from the hydrophones to where a great circle puts their ends (checked
+# with GeodSolve on a sphere of 21600 nautical miles round); the other formats;
+# an existing output kept; bad arguments and outputs that cannot be written.
+set -euo pipefail
+BUILD_DIR=${BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}
+SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+EXPORT=$BUILD_DIR/bronvelt-export
+WORK=$(mktemp -d /tmp/bronvelt-export-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+cp "$SOURCE_DIR"/tests/survey/fixtures/{VELT0904.315,LOG_0904.315,BRONVELT2.INP} "$WORK/"
+cd "$WORK"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+TRACK=VELT0904.315
+
+# The features of a layer, one line each: the fields named, then the
+# geometry's coordinates ("x y" pairs), tab-separated.
+features() { # file layer field...
+  local file=$1 layer=$2
+  shift 2
+  ogrinfo -q -al "$file" "$layer" | awk -v want="$*" '
+    BEGIN { n = split(want, names, " ") }
+    /^OGRFeature/ { if (started) flush(); started = 1; delete v; geom = "" }
+    match($0, /^  ([a-z_]+) \([A-Za-z]+\) = /) { name = $1; v[name] = substr($0, RLENGTH + 1) }
+    /^  (POINT|LINESTRING|MULTILINESTRING|POLYGON)/ { geom = $0; gsub(/^  [A-Z]+ \(+|\)+$/, "", geom); gsub(/,/, "\t", geom) }
+    function flush(  i, out) { out = ""; for (i = 1; i <= n; i++) out = out v[names[i]] "\t"; print out geom }
+    END { if (started) flush() }'
+}
+
+"$EXPORT" $TRACK -o survey.gpkg 2>err.txt || fail "export: exit $?: $(cat err.txt)"
+[ ! -s err.txt ] || fail "warnings on a clean survey: $(cat err.txt)"
+
+# --- Every record of the track file once: bearings (two lines each), marks, events.
+features survey.gpkg events line code effort time text >events.txt
+features survey.gpkg marks line bearing distance >marks.txt
+features survey.gpkg bearings line side bearing relative true >bearings.txt
+records=$(wc -l <$TRACK)
+{ cut -f1 events.txt; cut -f1 marks.txt; awk -F'\t' '$2 == 1 { print $1 }' bearings.txt; } | sort -n >lines.txt
+seq 1 "$records" | cmp -s - lines.txt || fail "records not each once: $(seq 1 "$records" | diff - lines.txt | head)"
+[ "$(awk -F'\t' '$2 == 2' bearings.txt | wc -l)" -eq "$(grep -c '^...D' $TRACK)" ] || fail "second lines of the bearings"
+
+# Events at the recorded position, with their code, effort mark, time and text.
+awk -F'\t' 'NR == FNR { rec[FNR] = $0; next }
+  { r = rec[$1]; split($6, xy, " ")
+    lat = substr(r, 20, 9) + 0; lon = substr(r, 29, 10) + 0
+    if ((xy[1] - lon)^2 > 1e-8 || (xy[2] - lat)^2 > 1e-8) { print "line " $1 ": at " $6 ", recorded " lat " " lon; bad = 1 }
+    if ($2 != substr(r, 4, 1)) { print "line " $1 ": code " $2; bad = 1 }
+    if ($3 != (substr(r, 5, 1) == "." ? 1 : 0)) { print "line " $1 ": effort " $3; bad = 1 }
+    t = sprintf("20%s/%s/%s %s:%s:%s", substr(r, 17, 2), substr(r, 13, 2), substr(r, 15, 2), substr(r, 6, 2), substr(r, 8, 2), substr(r, 10, 2))
+    if ($4 != t) { print "line " $1 ": time " $4 ", want " t; bad = 1 }
+    text = substr(r, 40); sub(/ +$/, "", text)
+    if ($5 != text) { print "line " $1 ": text \"" $5 "\", want \"" text "\""; bad = 1 }
+  } END { exit bad }' $TRACK events.txt >diff.txt || fail "events: $(head diff.txt)"
+grep -qP '^10\tC\t1\t2026/03/15 09:06:49\tWHALE BLOWS AHEAD\t-6.9934 57.5036$' events.txt || fail "the comment: $(grep -P '^10\t' events.txt)"
+
+# Marks at the point the operator marked: degrees and minutes of the record.
+[ "$(wc -l <marks.txt)" -eq 2 ] || fail "marks: $(cat marks.txt)"
+awk -F'\t' 'NR == FNR { rec[FNR] = $0; next }
+  { r = substr(rec[$1], 40); split($4, xy, " ")
+    lat = substr(r, 1, 5) + substr(r, 6, 5) / 60; lon = -(substr(r, 11, 5) + substr(r, 16, 5) / 60)
+    if ((xy[1] - lon)^2 > 1e-8 || (xy[2] - lat)^2 > 1e-8) { print "line " $1 ": at " $4 ", marked " lat " " lon; bad = 1 }
+    if ($2 != substr(r, 21, 5) + 0 || $3 != substr(r, 26, 5) + 0) { print "line " $1 ": bearing, distance " $2 ", " $3; bad = 1 }
+  } END { exit bad }' $TRACK marks.txt >diff.txt || fail "marks: $(cat diff.txt)"
+
+# --- Fixes: the log file's positions, course and speed.
+features survey.gpkg fixes time course speed >fixes.txt
+[ "$(wc -l <fixes.txt)" -eq "$(wc -l <LOG_0904.315)" ] || fail "fixes: $(wc -l <fixes.txt)"
+paste LOG_0904.315 fixes.txt | awk -F'\t' '
+  { r = $1; split($5, xy, " "); lat = substr(r, 20, 9) + 0; lon = substr(r, 29, 10) + 0
+    if ((xy[1] - lon)^2 > 1e-8 || (xy[2] - lat)^2 > 1e-8) { print NR ": at " $5 ", logged " lat " " lon; bad = 1 }
+    if (substr(r, 4, 1) == "*" && ($3 != substr(r, 55, 5) + 0 || $4 != substr(r, 60, 5) + 0)) { print NR ": course " $3 " speed " $4; bad = 1 }
+  } END { exit bad }' >diff.txt || fail "fixes: $(head diff.txt)"
+
+# --- The track: one run through every fix, in order.
+features survey.gpkg track run fixes start end >track.txt
+[ "$(wc -l <track.txt)" -eq 1 ] || fail "track runs: $(cut -f1-4 track.txt)"
+IFS=$'\t' read -r run n start end first rest <track.txt
+[ "$n" -eq "$(wc -l <LOG_0904.315)" ] && [ "$start" = "2026/03/15 09:04:56" ] && [ "$end" = "2026/03/15 09:25:00" ] ||
+  fail "track: $n fixes, $start to $end"
+[ "$first" = "-6.9996 57.5002" ] || fail "track starts at $first"
+
+# --- Bearing lines: 10 nautical miles from their origin along their true
+# bearing, on the sphere; the pair symmetric about the axis by the relative
+# bearing; origins some 300 m (line 7) back along the track from the ship.
+R=$(awk 'BEGIN { printf "%.12f", 21600 / (8 * atan2(1, 1)) }')
+awk -F'\t' '{ split($6, o, " "); print o[2], o[1], $5, 10 }' bearings.txt | GeodSolve -e "$R" 0 -p 9 >ends.txt
+paste bearings.txt ends.txt | awk -F'\t' '
+  { split($7, e, " "); split($8, g, " ")
+    if ((e[1] - g[2])^2 > 1e-8 || (e[2] - g[1])^2 > 1e-8) { print "line " $1 " side " $2 ": end " $7 ", great circle " g[2] " " g[1]; bad = 1 } }
+  END { exit bad }' >diff.txt || fail "bearing ends: $(head -3 diff.txt)"
+awk -F'\t' '$2 == 1 { t1[$1] = $5; rel[$1] = $4 } $2 == 2 { d = $5 - t1[$1] - 2 * rel[$1]; d -= 360 * int(d / 360); if (d < 0) d += 360
+  if (d > 1e-6 && d < 360 - 1e-6) { print "line " $1 ": " t1[$1] " and " $5 " are not the axis -+ " rel[$1]; bad = 1 } } END { exit bad }' \
+  bearings.txt >diff.txt || fail "bearing pairs: $(head -3 diff.txt)"
+awk -F'\t' 'NR == FNR { rec[FNR] = $0; next } $2 == 1 {
+    r = rec[$1]; lat = substr(r, 20, 9) + 0; lon = substr(r, 29, 10) + 0; split($6, o, " ")
+    dn = (o[2] - lat) * 60; de = (o[1] - lon) * 60 * cos(lat * atan2(1, 1) / 45); d = sqrt(dn * dn + de * de)
+    if (d < 0.08 || d > 0.21) { print "line " $1 ": origin " d " nm from the recorded position"; bad = 1 } }
+  END { exit bad }' $TRACK bearings.txt >diff.txt || fail "origins: $(head -3 diff.txt)"
+
+# --- Times in UTC with --utc-offset; a time window.
+"$EXPORT" $TRACK -o utc.gpkg --utc-offset 1 --layer events 2>/dev/null || fail "--utc-offset"
+[ "$(features utc.gpkg events line time | head -1 | cut -f2)" = "2026/03/15 08:04:56+00" ] || fail "UTC time: $(features utc.gpkg events line time | head -1)"
+ogrinfo -so utc.gpkg events | grep -q "times are UTC: the recorded local time minus 1 hours" || fail "layer description of UTC"
+ogrinfo -so survey.gpkg events | grep -q "local time, as recorded" || fail "layer description of local time"
+[ "$(ogrinfo -so utc.gpkg | grep -c '^[0-9]*:')" -eq 1 ] || fail "--layer events wrote other layers"
+"$EXPORT" $TRACK -o window.gpkg --from 0910 --to 0914 2>/dev/null || fail "--from --to"
+features window.gpkg events time >w.txt
+features window.gpkg bearings time >>w.txt
+awk -F'\t' '{ split($1, t, " "); if (t[2] < "09:10:00" || t[2] > "09:14:59") { print $1; bad = 1 } } END { exit bad || NR == 0 }' w.txt ||
+  fail "records outside 09:10-09:14: $(head -3 w.txt)"
+
+# --- The other formats.
+"$EXPORT" $TRACK -o survey.gpx 2>/dev/null || fail "GPX"
+[ "$(ogrinfo -so survey.gpx waypoints | awk '/Feature Count/ { print $3 }')" -eq "$(($(wc -l <events.txt) + 2))" ] || fail "GPX waypoints"
+[ "$(ogrinfo -so survey.gpx tracks | awk '/Feature Count/ { print $3 }')" -eq 1 ] || fail "GPX track"
+"$EXPORT" $TRACK -o survey.kml 2>/dev/null || fail "KML"
+[ "$(ogrinfo -so survey.kml bearings | awk '/Feature Count/ { print $3 }')" -eq "$(wc -l <bearings.txt)" ] || fail "KML bearings"
+"$EXPORT" $TRACK -o survey.csv 2>/dev/null || fail "CSV"
+for layer in track fixes bearings marks events; do [ -s survey_$layer.csv ] || fail "no survey_$layer.csv"; done
+[ "$(sed -n 2p survey_events.csv | cut -d, -f5)" = 2026-03-15T09:04:56 ] || fail "CSV time: $(sed -n 2p survey_events.csv)"
+"$EXPORT" $TRACK -o marks.geojson --layer marks 2>/dev/null || fail "GeoJSON"
+[ "$(ogrinfo -so marks.geojson | grep -c '^[0-9]*:')" -eq 1 ] && grep -q '"time": "2026-03-15T09:08:34"' marks.geojson ||
+  fail "GeoJSON marks: $(cat marks.geojson)"
+
+# --- An existing output is kept without --force, and replaced with it.
+cp survey.gpkg before.gpkg
+status=0
+"$EXPORT" $TRACK -o survey.gpkg --layer marks 2>err.txt || status=$?
+[ $status = 1 ] && grep -q "survey.gpkg exists: give --force to overwrite it" err.txt && cmp -s survey.gpkg before.gpkg ||
+  fail "an existing output: exit $status, $(cat err.txt)"
+"$EXPORT" $TRACK -o survey.gpkg --layer marks --force 2>/dev/null || fail "--force"
+[ "$(ogrinfo -so survey.gpkg | grep -c '^[0-9]*:')" -eq 1 ] || fail "--force did not replace the file"
+
+# --- A line that cannot be read: skipped, named, the rest exported.
+sed '10s/57.5/57.x/' $TRACK >VELT1111.315
+"$EXPORT" VELT1111.315 -o damaged.gpkg 2>err.txt || fail "damaged file: exit $?"
+grep -q "warning: VELT1111.315, line 10: skipped" err.txt || fail "no warning: $(cat err.txt)"
+[ "$(($(ogrinfo -so damaged.gpkg events | awk '/Feature Count/ { print $3 }') + 1))" -eq "$(wc -l <events.txt)" ] ||
+  fail "damaged file: events"
+
+# --- Bad arguments, files that cannot be read, outputs that cannot be written.
+cases=(
+  "2|no track file given|-o x.gpkg"
+  "2|-o OUT is missing|$TRACK"
+  "2|cannot tell the format of 'x.shp'|$TRACK -o x.shp"
+  "2|--layer wants one of track, fixes, bearings, marks, events, not 'ships'|$TRACK -o x.gpkg --layer ships"
+  "2|GPX holds the track and waypoints only, not the layer 'bearings'|$TRACK -o x.gpx --layer bearings"
+  "2|--utc-offset wants hours from -14 to 14, not '15'|$TRACK -o x.gpkg --utc-offset 15"
+  "2|--from wants a time of day HHMM (0000 to 2359), not '2400'|$TRACK -o x.gpkg --from 2400"
+  "2|--tow wants a distance in metres, 0 or more, not 'far'|$TRACK -o x.gpkg --tow far"
+  "2|unknown option '--format'|$TRACK -o x.gpkg --format GPKG"
+  "1|cannot open NOSUCH.315|NOSUCH.315 -o x.gpkg"
+  "1|cannot write $TRACK/x.gpkg|$TRACK -o $TRACK/x.gpkg"
+  "1|cannot make layer track in nodir/x.csv|$TRACK -o nodir/x.csv --layer track"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r want message args <<<"$c"
+  status=0
+  # shellcheck disable=SC2086
+  "$EXPORT" $args >out.txt 2>err.txt || status=$?
+  [ "$status" = "$want" ] || fail "'$args': exit $status, want $want ($(cat err.txt))"
+  grep -qF "bronvelt-export: $message" err.txt || fail "'$args': message '$(cat err.txt)', want '$message'"
+  [ ! -e x.gpkg ] && [ ! -e x.gpx ] || fail "'$args': left an output behind"
+done
+
+[[ $("$EXPORT" --version) =~ ^bronvelt-export\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version"
+"$EXPORT" --help | grep -q "^Usage: bronvelt-export FILE -o OUT" || fail "--help"
+echo "export: $records records, $(wc -l <fixes.txt) fixes, $(wc -l <bearings.txt) bearing lines read back"

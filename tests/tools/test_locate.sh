@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# bronvelt-locate on the recorded survey (tests/survey/fixtures): the real
+# program with the device simulator, a whale at 57.545 N 6.94 W, a turn of 60
+# degrees at 09:15. Through the turn the fix lies by the whale, inside its
+# own ellipse, RESOLVED; on the straight leg alone the two sides cannot be
+# told apart. Then bad arguments and files, each with its message and status.
+set -euo pipefail
+BUILD_DIR=${BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}
+SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+LOCATE=$BUILD_DIR/bronvelt-locate
+WORK=$(mktemp -d /tmp/bronvelt-locate-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+cp "$SOURCE_DIR"/tests/survey/fixtures/{VELT0904.315,LOG_0904.315,BRONVELT2.INP} "$WORK/"
+cd "$WORK"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+HEADER=time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,mirror_lat,mirror_lon,mirror_rms_deg
+WHALE_LAT=57.545 WHALE_LON=-6.94
+
+# Distance of a row's fix from the whale in nautical miles, and the row's
+# verdict and major semi-axis.
+check_row() { # row, verdict wanted, largest miss in miles
+  awk -F, -v lat="$WHALE_LAT" -v lon="$WHALE_LON" -v want="$2" -v most="$3" '{
+    dlat = ($3 - lat) * 60; dlon = ($4 - lon) * 60 * cos(lat * 3.14159265 / 180)
+    miss = sqrt(dlat * dlat + dlon * dlon)
+    if ($11 != want) { print "verdict " $11 ", want " want; exit 1 }
+    if (miss > most) { print "fix " $3 "," $4 " is " miss " miles from the whale, more than " most; exit 1 }
+    if (miss > $8) { print "the whale lies beyond the major semi-axis: miss " miss ", major " $8; exit 1 }
+    printf "%.3f nm from the whale, major %s nm, n %s\n", miss, $8, $2 }' <<<"$1"
+}
+
+# Through the turn: every bearing of the run.
+out=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 2>err.txt) || fail "exit $?: $(cat err.txt)"
+[ "$(sed -n 1p <<<"$out")" = "$HEADER" ] || fail "header: $(sed -n 1p <<<"$out")"
+[ "$(wc -l <<<"$out")" -eq 2 ] || fail "want one row: $out"
+row=$(sed -n 2p <<<"$out")
+[[ $row == 2026-03-15T09:2*,* ]] || fail "time of the last bearing: $row"
+r1=$(check_row "$row" RESOLVED 0.1) || fail "through the turn: $r1 ($row)"
+# 41 bearings, of which the operator's typed 60 degrees points elsewhere.
+n=$(cut -d, -f2 <<<"$row")
+[ "$n" -ge 30 ] && [ "$n" -le 40 ] || fail "bearings used: $n"
+# Range and bearing from the ship at the last bearing (09:24:50, 57.5128 N 6.9154 W).
+awk -F, '{ exit !($5 > 2.0 && $5 < 2.3 && $6 > 330 && $6 < 345) }' <<<"$row" || fail "range and bearing: $row"
+
+# The straight leg alone, the whale fine on the bow most of it: both sides
+# fit, and the range is poorly known (a long ellipse along the line of sight).
+row=$("$LOCATE" VELT0904.315 --from 0904 --to 0914 --near 57.546,-6.938 2>err.txt | sed -n 2p)
+r2=$(check_row "$row" AMBIGUOUS 1.0) || fail "straight leg: $r2 ($row)"
+[ -n "$(cut -d, -f12 <<<"$row")" ] || fail "no mirror solution on the straight leg: $row"
+
+# (A click 0.4 miles off, at 57.54 N 6.95 W, also takes in that typed bearing.)
+
+# Two points in one run; one where no bearing passes gives NO_FIX with its
+# reason, and the run still succeeds.
+out=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --near 57.40,-7.30 2>err.txt) ||
+  fail "two points: exit $?"
+[ "$(wc -l <<<"$out")" -eq 3 ] || fail "two points: $out"
+[[ $(sed -n 3p <<<"$out") =~ ^[^,]*,[0-9]+,,,,,,,,,NO_FIX,,,$ ]] || fail "far point: $(sed -n 3p <<<"$out")"
+grep -q "no fix near 57.400000,-7.300000: fewer than 3 bearings" err.txt || fail "no reason given: $(cat err.txt)"
+
+# A window past midnight holds none of these bearings.
+out=$("$LOCATE" VELT0904.315 --from 2300 --to 0100 --near 57.546,-6.938 2>err.txt) || fail "empty window: exit $?"
+grep -q "no bearing records" err.txt || fail "empty window not reported: $(cat err.txt)"
+[[ $(sed -n 2p <<<"$out") == ,0,,,,,,,,,NO_FIX,,, ]] || fail "empty window row: $(sed -n 2p <<<"$out")"
+
+# The tow distance moves the origins: with --tow 0 the fix moves, and the
+# tow of BRONVELT2.INP is the one used when --tow is not given.
+t300=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --tow 300 2>/dev/null | sed -n 2p)
+t0=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --tow 0 2>/dev/null | sed -n 2p)
+default=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 2>/dev/null | sed -n 2p)
+[ "$t300" = "$default" ] || fail "--tow 300 and line 7 (300 m) differ: $t300 / $default"
+[ "$t0" != "$t300" ] || fail "--tow 0 changed nothing"
+
+[[ $("$LOCATE" --version) =~ ^bronvelt-locate\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $("$LOCATE" --version)"
+"$LOCATE" --help | grep -q "^Usage: bronvelt-locate FILE" || fail "--help"
+
+# Bad arguments and files: status and the message naming what is wrong.
+cases=(
+  "2|no track file given|--from 0904 --to 0925 --near 57.546,-6.938"
+  "2|--from is missing|VELT0904.315 --to 0925 --near 57.546,-6.938"
+  "2|--near is missing|VELT0904.315 --from 0904 --to 0925"
+  "2|--from wants a time of day HHMM (0000 to 2359), not '0960'|VELT0904.315 --from 0960 --to 0925 --near 57.546,-6.938"
+  "2|--to wants a time of day HHMM (0000 to 2359), not 'noon'|VELT0904.315 --from 0904 --to noon --near 57.546,-6.938"
+  "2|--near wants LAT,LON in decimal degrees, not '57.54'|VELT0904.315 --from 0904 --to 0925 --near 57.54"
+  "2|--near: latitude must be within 90|VELT0904.315 --from 0904 --to 0925 --near 95,-6.95"
+  "2|--tow wants a distance in metres, 0 or more, not '-5'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --tow -5"
+  "2|--sigma wants a number of degrees above 0, not '0'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --sigma 0"
+  "2|--sigma wants a value|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --sigma"
+  "2|unknown option '--capture'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --capture 1"
+  "2|one track file only, not also 'LOG_0904.315'|VELT0904.315 LOG_0904.315 --from 0904 --to 0925 --near 57.546,-6.938"
+  "1|cannot open NOSUCH.315|NOSUCH.315 --from 0904 --to 0925 --near 57.546,-6.938"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r want message args <<<"$c"
+  status=0
+  # shellcheck disable=SC2086
+  "$LOCATE" $args >out.txt 2>err.txt || status=$?
+  [ "$status" = "$want" ] || fail "'$args': exit $status, want $want"
+  grep -qF "bronvelt-locate: $message" err.txt || fail "'$args': message '$(cat err.txt)', want '$message'"
+  [ ! -s out.txt ] || fail "'$args': output on a failure: $(cat out.txt)"
+done
+
+# A BRONVELT2.INP without a readable line 7 is not silently replaced by 300 m.
+printf '1\n2\n10\n1\n10\n30\nthree hundred\n' >BRONVELT2.INP
+status=0
+"$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 >out.txt 2>err.txt || status=$?
+[ "$status" = 1 ] && grep -q "cannot read the tow distance (line 7) of BRONVELT2.INP" err.txt ||
+  fail "unreadable line 7: exit $status, $(cat err.txt)"
+
+echo "locate: through the turn $r1; straight leg $r2"

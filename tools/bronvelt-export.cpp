@@ -1,0 +1,583 @@
+// bronvelt-export: a recorded survey into a GIS. Reads a track file (and the
+// LOG_ file and BRONVELT2.INP beside it) and writes its track, fixes, bearing
+// lines, marks and other records as layers through GDAL/OGR, in the format
+// of the output's extension.
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/version.h"
+#include "geo/greatcircle.h"
+#include "survey/survey.h"
+
+namespace {
+
+const char* const USAGE = R"(Usage: bronvelt-export FILE -o OUT [options]
+
+Writes a recorded survey into a GIS format. FILE is a track file
+(VELThhmm.Mdd); the LOG_ file of the same name beside it, when there, gives
+the ship's fixes, else the records' own positions do. The format follows the
+extension of OUT: .gpkg (GeoPackage, recommended), .gpx, .kml, .geojson, .csv.
+
+  -o, --output OUT    the file to write
+  --from HHMM         leave out records before this minute (time of day as recorded)
+  --to HHMM           leave out records after this minute (earlier than --from:
+                      the window runs past midnight)
+  --tow METRES        hydrophones astern of the ship, for the bearings' origins
+                      (default: line 7 of BRONVELT2.INP beside FILE, else 300)
+  --utc-offset HOURS  the ship's computer clock minus UTC: times are written in
+                      UTC (without it they stay the computer's local time)
+  --layer NAME        write this layer only
+  --force             overwrite OUT when it exists
+  --help, --version
+
+Layers (WGS 84, EPSG:4326):
+  track      the ship's track, one line per continuous run (a gap of more
+             than 5 minutes between positions starts a new run)
+  fixes      one point per fix: time, course, speed
+  bearings   each bearing as two 10-nautical-mile lines from where the
+             hydrophones were: bearing number, relative and true bearing,
+             side (1: heading - relative, 2: heading + relative), time, effort
+  marks      the "S" records at the marked point, with the readout's bearing
+             and distance from the ship
+  events     every other record at the ship's position: code, word, text,
+             time, effort
+GPX gets the track and the marks and events as waypoints. GeoJSON and CSV
+hold one layer a file: with --layer, OUT holds that layer; without it each
+layer goes to OUT's name with _LAYER before the extension (out_track.csv ...).
+
+Exit status: 0 on success, 1 when FILE cannot be read or OUT cannot be
+written (nothing is left half written), 2 for bad arguments.
+)";
+
+const char* const LAYERS[] = {"track", "fixes", "bearings", "marks", "events"};
+
+// A run of the track ends where no position came for this long: the receiver
+// lost its fix or the program was stopped.
+constexpr long long RUN_GAP_SECONDS = 5 * 60;
+// Bearing lines are drawn this long on the plot, nautical miles.
+constexpr double BEARING_LINE_NM = 10.0;
+
+struct Options {
+  std::string file, out, layer;
+  std::optional<int> from, to;  // minutes after midnight
+  std::optional<double> tow, utc_offset;
+  bool force = false;
+};
+
+[[noreturn]] void usage_error(const std::string& message) {
+  std::fprintf(stderr, "bronvelt-export: %s (see --help)\n", message.c_str());
+  std::exit(2);
+}
+
+bool parse_double(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && errno == 0 && std::isfinite(v);
+}
+
+int parse_hhmm(const std::string& name, const std::string& s) {
+  bool digits = !s.empty() && s.size() <= 4;
+  for (char c : s) digits = digits && c >= '0' && c <= '9';
+  int v = digits ? std::atoi(s.c_str()) : -1;
+  if (v < 0 || v / 100 > 23 || v % 100 > 59)
+    usage_error(name + " wants a time of day HHMM (0000 to 2359), not '" + s + "'");
+  return v / 100 * 60 + v % 100;
+}
+
+Options parse_arguments(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(USAGE, stdout);
+      std::exit(0);
+    }
+    if (arg == "--version") {
+      std::printf("bronvelt-export %s\n", BRONVELT_VERSION);
+      std::exit(0);
+    }
+    if (arg == "--force") {
+      o.force = true;
+      continue;
+    }
+    if (arg.empty() || arg[0] != '-') {
+      if (!o.file.empty()) usage_error("one track file only, not also '" + arg + "'");
+      o.file = arg;
+      continue;
+    }
+    std::string name = arg, value;
+    bool has_value = false;
+    if (auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      has_value = true;
+    }
+    if (name == "-o") name = "--output";
+    if (name != "--output" && name != "--from" && name != "--to" && name != "--tow" && name != "--utc-offset" &&
+        name != "--layer")
+      usage_error("unknown option '" + name + "'");
+    if (!has_value) {
+      if (i + 1 >= argc) usage_error(name + " wants a value");
+      value = argv[++i];
+    }
+    double v;
+    if (name == "--output") o.out = value;
+    if (name == "--from") o.from = parse_hhmm(name, value);
+    if (name == "--to") o.to = parse_hhmm(name, value);
+    if (name == "--tow") {
+      if (!parse_double(value, v) || v < 0) usage_error("--tow wants a distance in metres, 0 or more, not '" + value + "'");
+      o.tow = v;
+    }
+    if (name == "--utc-offset") {
+      if (!parse_double(value, v) || std::fabs(v) > 14)
+        usage_error("--utc-offset wants hours from -14 to 14, not '" + value + "'");
+      o.utc_offset = v;
+    }
+    if (name == "--layer") {
+      bool known = false;
+      for (const char* l : LAYERS) known = known || value == l;
+      if (!known) usage_error("--layer wants one of track, fixes, bearings, marks, events, not '" + value + "'");
+      o.layer = value;
+    }
+  }
+  if (o.file.empty()) usage_error("no track file given");
+  if (o.out.empty()) usage_error("-o OUT is missing");
+  return o;
+}
+
+struct Format {
+  const char* driver;
+  bool one_layer_a_file;  // GeoJSON, CSV
+};
+
+std::optional<Format> format_of(const std::string& out, std::string& ext) {
+  ext = std::filesystem::path(out).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::map<std::string, Format> formats = {
+      {".gpkg", {"GPKG", false}}, {".gpx", {"GPX", false}},      {".kml", {"KML", false}},
+      {".geojson", {"GeoJSON", true}}, {".csv", {"CSV", true}}};
+  auto f = formats.find(ext);
+  if (f == formats.end()) return std::nullopt;
+  return f->second;
+}
+
+bool in_window(const Options& o, const SurveyRecord& r) {
+  if (!o.from && !o.to) return true;
+  int m = static_cast<int>(*r.values.hour * 60 + *r.values.minute);
+  int from = o.from.value_or(0), to = o.to.value_or(24 * 60 - 1);
+  return from <= to ? m >= from && m <= to : m >= from || m <= to;
+}
+
+bool in_window(const Options& o, long long time) {
+  if (!o.from && !o.to) return true;
+  int m = static_cast<int>(((time % 86400) + 86400) % 86400 / 60);
+  int from = o.from.value_or(0), to = o.to.value_or(24 * 60 - 1);
+  return from <= to ? m >= from && m <= to : m >= from || m <= to;
+}
+
+const char* word_of(char code) {
+  switch (code) {
+    case 'B': return "first position";
+    case '*': return "course and speed";
+    case 'T': return "turn";
+    case 'H': return "hydrophone spacing";
+    case 'C': return "comment";
+    case 'O': return "operator";
+    case 'E': return "effort off";
+    case 'R': return "effort on";
+    case 'I': return "click interval";
+    case 'r': return "recording start or end";
+    case 'U': return "timed update";
+    default: return "unknown record kind";
+  }
+}
+
+// The output under way: a dataset per file (one for the layered formats),
+// and what to say when something fails.
+struct Writer {
+  const Options& options;
+  Format format;
+  std::string ext;
+  GDALDriver* driver = nullptr;
+  std::vector<std::pair<std::string, GDALDataset*>> files;  // path, dataset
+  std::map<std::string, OGRLayer*> layers;
+  std::set<GDALDataset*> in_transaction;
+  OGRSpatialReference wgs84;
+  long long shift = 0;  // seconds to add to a record's time
+  std::string error;
+
+  explicit Writer(const Options& o) : options(o) {
+    wgs84.importFromEPSG(4326);
+    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    if (o.utc_offset) shift = -std::llround(*o.utc_offset * 3600);
+  }
+
+  bool wanted(const std::string& layer) const { return options.layer.empty() || options.layer == layer; }
+
+  std::string path_of(const std::string& layer) const {
+    if (!format.one_layer_a_file || !options.layer.empty()) return options.out;
+    std::string stem = options.out.substr(0, options.out.size() - ext.size());
+    return stem + "_" + layer + ext;
+  }
+
+  std::string time_note() const {
+    if (!options.utc_offset) return "times are the ship's computer's local time, as recorded";
+    char text[96];
+    std::snprintf(text, sizeof text, "times are UTC: the recorded local time minus %g hours", *options.utc_offset);
+    return text;
+  }
+
+  GDALDataset* open_file(const std::string& path) {
+    for (auto& [p, d] : files)
+      if (p == path) return d;
+    GDALDataset* d = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    if (!d) {
+      error = "cannot write " + path + ": " + CPLGetLastErrorMsg();
+      return nullptr;
+    }
+    files.emplace_back(path, d);
+    // A GeoPackage writes thousands of features fast only inside one transaction.
+    if (d->TestCapability(ODsCTransactions) && d->StartTransaction() == OGRERR_NONE) in_transaction.insert(d);
+    return d;
+  }
+
+  // Creates a layer with its fields; GPX layers take the names its schema knows.
+  OGRLayer* layer(const std::string& name, OGRwkbGeometryType type,
+                  const std::vector<std::pair<const char*, OGRFieldType>>& fields) {
+    std::string path = path_of(name);
+    GDALDataset* d = open_file(path);
+    if (!d) return nullptr;
+    std::string description = "Bronvelt survey " + options.file + ": " + name + "; " + time_note();
+    std::vector<std::string> opts;
+    if (std::string(format.driver) == "GPKG") opts.push_back("DESCRIPTION=" + description);
+    if (std::string(format.driver) == "CSV") opts.push_back("GEOMETRY=AS_WKT");
+    if (std::string(format.driver) == "GeoJSON") opts.push_back("DESCRIPTION=" + description);
+    std::vector<char*> list;
+    for (auto& s : opts) list.push_back(s.data());
+    list.push_back(nullptr);
+    OGRLayer* l = d->CreateLayer(name.c_str(), &wgs84, type, list.data());
+    if (!l) {
+      error = "cannot make layer " + name + " in " + path + ": " + CPLGetLastErrorMsg();
+      return nullptr;
+    }
+    for (auto [field, kind] : fields) {
+      // The CSV driver writes date-times as YYYY/MM/DD: ISO 8601 text instead.
+      if (kind == OFTDateTime && std::string(format.driver) == "CSV") kind = OFTString;
+      OGRFieldDefn def(field, kind);
+      if (l->CreateField(&def) != OGRERR_NONE) {
+        error = "cannot make field " + std::string(field) + " of layer " + name + ": " + CPLGetLastErrorMsg();
+        return nullptr;
+      }
+    }
+    layers[name] = l;
+    return l;
+  }
+
+  void set_time(OGRFeature& f, const char* field, long long time) {
+    std::string iso = survey_iso_time(time, shift);
+    if (f.GetFieldDefnRef(f.GetFieldIndex(field))->GetType() == OFTString) {
+      f.SetField(field, (options.utc_offset ? iso + "Z" : iso).c_str());
+      return;
+    }
+    int y, mo, d, h, mi, s;
+    std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+    f.SetField(field, y, mo, d, h, mi, static_cast<float>(s), options.utc_offset ? 100 : 1);
+  }
+
+  bool add(OGRLayer* l, OGRFeature& f) {
+    if (l->CreateFeature(&f) != OGRERR_NONE) {
+      error = std::string("cannot write a feature of layer ") + l->GetName() + ": " + CPLGetLastErrorMsg();
+      return false;
+    }
+    return true;
+  }
+};
+
+OGRPoint point(double lat, double lon) { return OGRPoint(lon, lat); }
+
+bool write_track(Writer& w, const Survey& s) {
+  const bool gpx = std::string(w.format.driver) == "GPX";
+  if (w.wanted("track")) {
+    OGRLayer* l = gpx ? w.layer("tracks", wkbMultiLineString, {{"name", OFTString}, {"desc", OFTString}})
+                      : w.layer("track", wkbLineString,
+                                {{"run", OFTInteger}, {"start", OFTDateTime}, {"end", OFTDateTime},
+                                 {"fixes", OFTInteger}, {"source", OFTString}});
+    if (!l) return false;
+    std::vector<TrackPoint> run;
+    int number = 0;
+    auto flush = [&]() {
+      if (run.size() < 2) return run.clear(), true;
+      ++number;
+      OGRLineString line;
+      for (const TrackPoint& p : run) line.addPoint(p.lon, p.lat);
+      OGRFeature f(l->GetLayerDefn());
+      if (gpx) {
+        OGRMultiLineString multi;
+        multi.addGeometry(&line);
+        f.SetGeometry(&multi);
+        f.SetField("name", ("run " + std::to_string(number)).c_str());
+        f.SetField("desc", w.time_note().c_str());
+      } else {
+        f.SetGeometry(&line);
+        f.SetField("run", number);
+        w.set_time(f, "start", run.front().time);
+        w.set_time(f, "end", run.back().time);
+        f.SetField("fixes", static_cast<int>(run.size()));
+        f.SetField("source", s.track_from_log ? s.log_path.c_str() : s.track_path.c_str());
+      }
+      run.clear();
+      return w.add(l, f);
+    };
+    for (const TrackPoint& p : s.track.points) {
+      if (!in_window(w.options, p.time)) continue;
+      if (!run.empty() && p.time - run.back().time > RUN_GAP_SECONDS && !flush()) return false;
+      run.push_back(p);
+    }
+    if (!flush()) return false;
+  }
+  if (w.wanted("fixes") && !gpx) {
+    OGRLayer* l = w.layer("fixes", wkbPoint, {{"time", OFTDateTime}, {"course", OFTReal}, {"speed", OFTReal}});
+    if (!l) return false;
+    for (const TrackPoint& p : s.track.points) {
+      if (!in_window(w.options, p.time)) continue;
+      OGRFeature f(l->GetLayerDefn());
+      OGRPoint at = point(p.lat, p.lon);
+      f.SetGeometry(&at);
+      w.set_time(f, "time", p.time);
+      if (!std::isnan(p.course)) f.SetField("course", p.course);
+      if (!std::isnan(p.speed)) f.SetField("speed", p.speed);
+      if (!w.add(l, f)) return false;
+    }
+  }
+  return true;
+}
+
+bool write_bearings(Writer& w, const Survey& s) {
+  if (!w.wanted("bearings") || std::string(w.format.driver) == "GPX") return true;
+  OGRLayer* l = w.layer("bearings", wkbLineString,
+                        {{"bearing", OFTInteger}, {"relative", OFTReal}, {"true", OFTReal}, {"side", OFTInteger},
+                         {"time", OFTDateTime}, {"effort", OFTInteger}, {"line", OFTInteger}});
+  if (!l) return false;
+  int number = 0;
+  for (const SurveyBearing& b : s.bearings) {
+    ++number;  // numbered through the whole file, as the plot numbers them
+    const SurveyRecord& r = s.records[b.record];
+    if (!in_window(w.options, r)) continue;
+    for (int side = 1; side <= 2; ++side) {
+      double bearing = side == 1 ? b.bear1 : b.bear2, lat = b.lat, lon = b.lon, end_lat, end_lon;
+      double distance = BEARING_LINE_NM, course = bearing;
+      GREATCIRCLE(lat, lon, end_lat, end_lon, course, distance);
+      OGRLineString line;
+      line.addPoint(b.lon, b.lat);
+      line.addPoint(end_lon, end_lat);
+      OGRFeature f(l->GetLayerDefn());
+      f.SetGeometry(&line);
+      f.SetField("bearing", number);
+      f.SetField("relative", b.relative);
+      f.SetField("true", bearing);
+      f.SetField("side", side);
+      w.set_time(f, "time", b.time);
+      f.SetField("effort", r.effort ? 1 : 0);
+      f.SetField("line", static_cast<int>(r.line));
+      if (!w.add(l, f)) return false;
+    }
+  }
+  return true;
+}
+
+// The six fields of an "S" record's text: the marked point's latitude and
+// longitude as whole degrees and minutes (without sign), then the bearing
+// and distance from the ship.
+bool read_mark(const std::string& text, double& lat, double& lon, double& bearing, double& distance) {
+  double v[6];
+  for (int i = 0; i < 6; ++i) {
+    if (text.size() < static_cast<std::size_t>(5 * i + 5)) return false;
+    std::string f = text.substr(5 * i, 5);
+    char* end = nullptr;
+    v[i] = std::strtod(f.c_str(), &end);
+    if (end == f.c_str()) return false;
+  }
+  lat = v[0] + v[1] / 60.0;
+  lon = v[2] + v[3] / 60.0;
+  bearing = v[4];
+  distance = v[5];
+  return lat <= 90 && lon <= 180;
+}
+
+// Marks, then the events, each layer made just before its features are
+// written: KML takes one layer at a time. GPX puts both among its waypoints.
+bool write_records(Writer& w, const Survey& s) {
+  const bool gpx = std::string(w.format.driver) == "GPX";
+  OGRLayer* marks = nullptr;
+  OGRLayer* events = nullptr;
+  if (gpx) {
+    if (w.wanted("marks") || w.wanted("events")) {
+      marks = events = w.layer("waypoints", wkbPoint, {{"name", OFTString}, {"desc", OFTString}, {"time", OFTDateTime}});
+      if (!marks) return false;
+    }
+  } else if (w.wanted("marks")) {
+    marks = w.layer("marks", wkbPoint,
+                    {{"time", OFTDateTime}, {"bearing", OFTReal}, {"distance", OFTReal}, {"effort", OFTInteger},
+                     {"line", OFTInteger}});
+    if (!marks) return false;
+  }
+  for (const SurveyRecord& r : s.records) {
+    const char code = r.values.kind;
+    if (code != 'S' || !in_window(w.options, r)) continue;
+    const double ship_lat = *r.values.latitude, ship_lon = *r.values.longitude;
+    {
+      if (!marks || (gpx && !w.wanted("marks"))) continue;
+      double lat, lon, bearing, distance;
+      if (!read_mark(r.text, lat, lon, bearing, distance)) {
+        std::fprintf(stderr, "bronvelt-export: warning: %s, line %ld: skipped: the mark's text is not six numbers\n",
+                     s.track_path.c_str(), r.line);
+        continue;
+      }
+      // The record keeps the point without its signs: the hemispheres are
+      // those of the point the bearing and distance reach from the ship.
+      double lat1 = ship_lat, lon1 = ship_lon, reach_lat, reach_lon, course = bearing, nm = distance;
+      GREATCIRCLE(lat1, lon1, reach_lat, reach_lon, course, nm);
+      if (reach_lat < 0) lat = -lat;
+      if (reach_lon < 0) lon = -lon;
+      OGRFeature f(marks->GetLayerDefn());
+      OGRPoint at = point(lat, lon);
+      f.SetGeometry(&at);
+      w.set_time(f, "time", r.time);
+      if (gpx) {
+        f.SetField("name", "S");
+        char desc[64];
+        std::snprintf(desc, sizeof desc, "mark: %.0f degrees, %.1f nm from the ship", bearing, distance);
+        f.SetField("desc", desc);
+      } else {
+        f.SetField("bearing", bearing);
+        f.SetField("distance", distance);
+        f.SetField("effort", r.effort ? 1 : 0);
+        f.SetField("line", static_cast<int>(r.line));
+      }
+      if (!w.add(marks, f)) return false;
+    }
+  }
+  if (!gpx && w.wanted("events")) {
+    events = w.layer("events", wkbPoint,
+                     {{"code", OFTString}, {"word", OFTString}, {"text", OFTString}, {"time", OFTDateTime},
+                      {"effort", OFTInteger}, {"line", OFTInteger}});
+    if (!events) return false;
+  }
+  for (const SurveyRecord& r : s.records) {
+    const char code = r.values.kind;
+    if (code == 'D' || code == 'S' || !in_window(w.options, r)) continue;
+    const double ship_lat = *r.values.latitude, ship_lon = *r.values.longitude;
+    if (!events || (gpx && !w.wanted("events"))) continue;
+    OGRFeature f(events->GetLayerDefn());
+    OGRPoint at = point(ship_lat, ship_lon);
+    f.SetGeometry(&at);
+    w.set_time(f, "time", r.time);
+    const std::string code_text(1, code);
+    if (gpx) {
+      f.SetField("name", code_text.c_str());
+      f.SetField("desc", (std::string(word_of(code)) + (r.text.empty() ? "" : ": " + r.text)).c_str());
+    } else {
+      f.SetField("code", code_text.c_str());
+      f.SetField("word", word_of(code));
+      f.SetField("text", r.text.c_str());
+      f.SetField("effort", r.effort ? 1 : 0);
+      f.SetField("line", static_cast<int>(r.line));
+    }
+    if (!w.add(events, f)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = parse_arguments(argc, argv);
+  Writer w(o);
+  auto format = format_of(o.out, w.ext);
+  if (!format)
+    usage_error("cannot tell the format of '" + o.out + "': give it the extension .gpkg, .gpx, .kml, .geojson or .csv");
+  w.format = *format;
+  if (!w.format.one_layer_a_file && !o.layer.empty() && std::string(w.format.driver) == "GPX" &&
+      (o.layer == "bearings" || o.layer == "fixes"))
+    usage_error("GPX holds the track and waypoints only, not the layer '" + o.layer + "'");
+
+  // The files to be written: none may exist unless --force.
+  std::vector<std::string> paths;
+  if (w.format.one_layer_a_file && o.layer.empty()) {
+    for (const char* l : LAYERS) paths.push_back(w.path_of(l));
+  } else {
+    paths.push_back(o.out);
+  }
+  for (const auto& p : paths) {
+    std::error_code ec;
+    if (std::filesystem::exists(p, ec) && !o.force) {
+      std::fprintf(stderr, "bronvelt-export: %s exists: give --force to overwrite it\n", p.c_str());
+      return 1;
+    }
+  }
+
+  Survey survey;
+  std::string error;
+  SurveyOptions survey_options;
+  survey_options.tow_metres = o.tow;
+  if (!read_survey(o.file, survey_options, survey, error)) {
+    std::fprintf(stderr, "bronvelt-export: %s\n", error.c_str());
+    return 1;
+  }
+  for (const auto& warning : survey.warnings)
+    std::fprintf(stderr, "bronvelt-export: warning: %s\n", warning.c_str());
+
+  GDALAllRegister();
+  CPLSetErrorHandler(CPLQuietErrorHandler);  // GDAL's messages go into ours
+  w.driver = GetGDALDriverManager()->GetDriverByName(w.format.driver);
+  if (!w.driver) {
+    std::fprintf(stderr, "bronvelt-export: this GDAL has no %s driver\n", w.format.driver);
+    return 1;
+  }
+  for (const auto& p : paths) {
+    std::error_code ec;
+    std::filesystem::remove(p, ec);
+  }
+
+  // The waypoints before the track: GPX wants them in that order.
+  bool ok = write_records(w, survey) && write_track(w, survey) && write_bearings(w, survey);
+  for (auto& [p, d] : w.files) {
+    if (ok && w.in_transaction.count(d) && d->CommitTransaction() != OGRERR_NONE) {
+      ok = false;
+      w.error = "cannot write " + p + ": " + CPLGetLastErrorMsg();
+    }
+  }
+  for (auto& [p, d] : w.files) {
+    CPLErrorReset();
+    GDALClose(d);
+    if (CPLGetLastErrorType() >= CE_Failure && ok) {
+      ok = false;
+      w.error = "cannot write " + p + ": " + CPLGetLastErrorMsg();
+    }
+  }
+  if (!ok) {
+    std::fprintf(stderr, "bronvelt-export: %s\n", w.error.c_str());
+    for (auto& [p, d] : w.files) {
+      std::error_code ec;
+      std::filesystem::remove(p, ec);
+    }
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,222 @@
+// bronvelt-locate: whale fixes on a recorded survey. Reads a track file (and
+// the LOG_ file and BRONVELT2.INP beside it), places every bearing where the
+// hydrophones were when it was taken, and fits the bearings of a time window
+// that pass near a point with the same routine the live plot uses. One CSV
+// row per point asked about, on standard output.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/version.h"
+#include "geo/greatcircle.h"
+#include "locate/whalefix.h"
+#include "survey/survey.h"
+
+namespace {
+
+const char* const USAGE = R"(Usage: bronvelt-locate FILE --from HHMM --to HHMM --near LAT,LON [options]
+
+Whale fixes from crossing bearings on a recorded survey. FILE is a track file
+(VELThhmm.Mdd); the LOG_ file of the same name beside it, when there, gives the
+ship's track between its fixes, else the records' own positions do. Each
+bearing is placed where the hydrophones were when it was taken: the tow
+distance back along the ship's track, with the array's axis along the track.
+
+  --from HHMM        first minute of the bearings to use (time of day as recorded)
+  --to HHMM          last minute of the bearings to use (inclusive; earlier than
+                     --from means the window runs past midnight)
+  --near LAT,LON     the crossing to fit, decimal degrees, north and east
+                     positive; may be given more than once, one row each
+  --tow METRES       hydrophones astern of the ship (default: line 7 of
+                     BRONVELT2.INP beside FILE, else 300)
+  --sigma DEGREES    spread of the bearings, one standard deviation (default 2)
+  --help             this text
+  --version          the program's version
+
+Output: CSV with the header
+  time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,mirror_lat,mirror_lon,mirror_rms_deg
+time is the last bearing used (the computer's local time, as recorded); range
+and bearing are from the ship at that bearing; major, minor and orient give
+the 95 % error ellipse (nautical miles, degrees true of the major axis). The
+verdict is RESOLVED (the mirror crossing fits clearly worse), AMBIGUOUS (both
+fit: a turn would tell them apart), OTHER_SIDE (the mirror fits clearly
+better) or NO_FIX (its reason on standard error). Fields that do not apply are
+empty. Bearings a line from the point within 0.5 nautical miles take part.
+
+Exit status: 0 when every point was fitted (NO_FIX included), 1 when FILE
+cannot be read, 2 for bad arguments.
+)";
+
+struct Options {
+  std::string file;
+  std::optional<int> from, to;   // minutes after midnight
+  std::vector<std::pair<double, double>> near;
+  std::optional<double> tow;
+  double sigma = 2.0;
+};
+
+[[noreturn]] void usage_error(const std::string& message) {
+  std::fprintf(stderr, "bronvelt-locate: %s (see --help)\n", message.c_str());
+  std::exit(2);
+}
+
+bool parse_double(std::string_view s, double& v) {
+  if (s.empty()) return false;
+  std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && errno == 0 && std::isfinite(v);
+}
+
+int parse_hhmm(const std::string& name, std::string_view s) {
+  bool digits = !s.empty() && s.size() <= 4;
+  for (char c : s) digits = digits && c >= '0' && c <= '9';
+  int v = digits ? std::atoi(std::string(s).c_str()) : -1;
+  if (v < 0 || v / 100 > 23 || v % 100 > 59)
+    usage_error(name + " wants a time of day HHMM (0000 to 2359), not '" + std::string(s) + "'");
+  return v / 100 * 60 + v % 100;
+}
+
+std::pair<double, double> parse_position(std::string_view s) {
+  auto comma = s.find(',');
+  double lat, lon;
+  if (comma == std::string_view::npos || !parse_double(s.substr(0, comma), lat) ||
+      !parse_double(s.substr(comma + 1), lon))
+    usage_error("--near wants LAT,LON in decimal degrees, not '" + std::string(s) + "'");
+  if (std::fabs(lat) > 90 || std::fabs(lon) > 180)
+    usage_error("--near: latitude must be within 90 and longitude within 180 degrees, not '" + std::string(s) + "'");
+  return {lat, lon};
+}
+
+Options parse_arguments(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(USAGE, stdout);
+      std::exit(0);
+    }
+    if (arg == "--version") {
+      std::printf("bronvelt-locate %s\n", BRONVELT_VERSION);
+      std::exit(0);
+    }
+    if (arg.rfind("--", 0) != 0) {
+      if (!o.file.empty()) usage_error("one track file only, not also '" + arg + "'");
+      o.file = arg;
+      continue;
+    }
+    std::string name = arg, value;
+    bool has_value = false;
+    if (auto eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      has_value = true;
+    }
+    if (name != "--from" && name != "--to" && name != "--near" && name != "--tow" && name != "--sigma")
+      usage_error("unknown option '" + name + "'");
+    if (!has_value) {
+      if (i + 1 >= argc) usage_error(name + " wants a value");
+      value = argv[++i];
+    }
+    if (name == "--from") o.from = parse_hhmm(name, value);
+    if (name == "--to") o.to = parse_hhmm(name, value);
+    if (name == "--near") o.near.push_back(parse_position(value));
+    if (name == "--tow") {
+      double v;
+      if (!parse_double(value, v) || v < 0) usage_error("--tow wants a distance in metres, 0 or more, not '" + value + "'");
+      o.tow = v;
+    }
+    if (name == "--sigma") {
+      if (!parse_double(value, o.sigma) || o.sigma <= 0)
+        usage_error("--sigma wants a number of degrees above 0, not '" + value + "'");
+    }
+  }
+  if (o.file.empty()) usage_error("no track file given");
+  if (!o.from) usage_error("--from is missing");
+  if (!o.to) usage_error("--to is missing");
+  if (o.near.empty()) usage_error("--near is missing");
+  return o;
+}
+
+bool in_window(int minute, int from, int to) {
+  return from <= to ? minute >= from && minute <= to : minute >= from || minute <= to;
+}
+
+std::string number(double v, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = parse_arguments(argc, argv);
+
+  Survey survey;
+  std::string error;
+  SurveyOptions survey_options;
+  survey_options.tow_metres = o.tow;
+  if (!read_survey(o.file, survey_options, survey, error)) {
+    std::fprintf(stderr, "bronvelt-locate: %s\n", error.c_str());
+    return 1;
+  }
+  for (const auto& w : survey.warnings) std::fprintf(stderr, "bronvelt-locate: warning: %s\n", w.c_str());
+
+  // The bearings of the window, as the fit takes them.
+  std::vector<const SurveyBearing*> chosen;
+  for (const SurveyBearing& b : survey.bearings) {
+    const ReplayRecord& v = survey.records[b.record].values;
+    if (in_window(static_cast<int>(*v.hour * 60 + *v.minute), *o.from, *o.to)) chosen.push_back(&b);
+  }
+  if (chosen.empty())
+    std::fprintf(stderr, "bronvelt-locate: no bearing records in %s between the two times\n", o.file.c_str());
+
+  std::printf("time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,"
+              "mirror_lat,mirror_lon,mirror_rms_deg\n");
+  for (auto [lat, lon] : o.near) {
+    FixRequest request;
+    request.lat = lat;
+    request.lon = lon;
+    request.sigma = o.sigma;
+    for (const SurveyBearing* b : chosen) request.bearings.push_back({b->lat, b->lon, b->bear1, b->bear2, 0});
+    WhaleFix fix;
+    FIX_WHALE(request, fix);
+
+    const SurveyBearing* last = nullptr;  // the last bearing used
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+      if (fix.line[i] != 0) last = chosen[i];
+    if (!last && !chosen.empty()) last = chosen.back();
+
+    std::string row = last ? survey_iso_time(last->time) : std::string();
+    row += "," + std::to_string(fix.n);
+    if (fix.verdict == FixVerdict::NO_FIX) {
+      row += ",,,,,,,,,NO_FIX,,,";
+      std::fprintf(stderr, "bronvelt-locate: no fix near %.6f,%.6f: %s\n", lat, lon, fix.reason.c_str());
+    } else {
+      double flat = fix.lat, flon = fix.lon, slat = last->ship_lat, slon = last->ship_lon;
+      double bearing = -1.0, range = 0;
+      GREATCIRCLE(slat, slon, flat, flon, bearing, range);
+      row += "," + number(fix.lat, 6) + "," + number(fix.lon, 6) + "," + number(range, 3) + "," +
+             number(bearing, 1) + "," + number(fix.rms, 2) + "," + number(fix.major, 3) + "," +
+             number(fix.minor, 3) + "," + number(fix.orient, 1) + "," + FIX_VERDICT_NAME(fix.verdict);
+      if (fix.mirror)
+        row += "," + number(fix.mirror_lat, 6) + "," + number(fix.mirror_lon, 6) + "," + number(fix.mirror_rms, 2);
+      else
+        row += ",,,";
+    }
+    std::printf("%s\n", row.c_str());
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "bronvelt-locate: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}

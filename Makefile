@@ -1,10 +1,11 @@
 # make run   - install what is missing, build, start the demo
 # make test  - install what is missing, build, run every test (headless)
 # make bench - build and run the benchmarks
+# make check - unit and end-to-end tests under the sanitizers, and fuzzing
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench check clean
 
 all: build
 
@@ -26,5 +27,8 @@ bench: build
 	@python3 bench/live_program.py $(BUILD)
 	@python3 bench/bench_export.py $(BUILD)
 
+check: deps
+	JOBS=$(JOBS) bash scripts/check
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

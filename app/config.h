@@ -3,6 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/text.h"
 
 // The configuration file, in the working directory.
 constexpr const char* CONFIG_FILE = "BRONVELT2.INP";
@@ -16,10 +21,44 @@ struct MainLocals {
 };
 const MainLocals& main_locals();
 
+// The twelve lines' values, as read from the file (the tow distance still in
+// metres). A value left empty in the file stays zero or blank.
+struct ConfigValues {
+  int32_t BEARPORT = 0;
+  int32_t GPSPORT = 0;
+  int32_t FIXINT = 0;
+  int32_t LOGINT = 0;
+  double OLDTIME = 0;
+  double DEADTIME = 0;
+  double TOWDIST = 0;
+  Text<3> GPSID;
+  Text<40> GPSFMT;
+  int32_t LOGGPS = 0;
+  bool TESTMODE = false;
+  double SPEED = 0;
+  bool REPLAY = false;
+};
+
+// What stops start-up: the 1-based line and what is wrong, in the operator's
+// words (without the file's name).
+struct ConfigProblem {
+  int line = 0;
+  std::string text;
+};
+
+struct ConfigReading {
+  ConfigValues values;                  // complete only when there is no error
+  std::optional<ConfigProblem> error;   // the first fault met
+};
+
+// Reads the text of a configuration file: the twelve values in their order,
+// each checked against its line's range (listed in the README). A short
+// text, a value of the wrong type or one outside its range is the error.
+ConfigReading read_configuration_text(std::string_view text);
+
 // Reads BRONVELT2.INP in the working directory into the shared state and the
-// main program's locals. A missing or short file, a value of the wrong type,
-// or a fix or log interval below 1 stops the program with a message naming
-// the file and the line.
+// main program's locals. A missing file or any fault read_configuration_text
+// reports stops the program with a message naming the file and the line.
 void READ_CONFIGURATION();
 
 // Start-up's check of the GPS field layout just read: a layout the reader

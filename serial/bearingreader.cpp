@@ -42,6 +42,24 @@ uint64_t messages = 0;
 
 uint64_t bearing_messages_read() { return messages; }
 
+BearingMessage read_bearing_message(std::string_view bytes) {
+  BearingMessage message;
+  const Text<10> BBUF(bytes);
+  const int32_t n = static_cast<int32_t>(bytes.size() < BBUF.size() ? bytes.size() : BBUF.size());
+  for (int32_t i = 1; i <= n; ++i) {
+    if (BBUF.at(i) != '$') continue;
+    for (int32_t j = i + 2; j <= n; ++j) {
+      if (BBUF.at(j) != '#') continue;
+      Text<10> BSTR(BBUF.sub(i + 1, j - 1));
+      message.found = true;
+      message.text = BSTR.trimmed();
+      message.readable = read_bearing(BSTR.raw(), message.bearing);
+      return message;  // anything after the first message is dropped
+    }
+  }
+  return message;
+}
+
 void GETBEARING(double& BEARING, int32_t PORT) {
   bool present = false;
   int32_t count = 0;
@@ -59,17 +77,11 @@ void GETBEARING(double& BEARING, int32_t PORT) {
   if (n > MAXBCHR) n = MAXBCHR;
   device_log_line(BBUF.sub(1, static_cast<std::size_t>(n)));
 
-  for (int32_t i = 1; i <= n; ++i) {
-    if (BBUF.at(i) != '$') continue;
-    for (int32_t j = i + 2; j <= n; ++j) {
-      if (BBUF.at(j) != '#') continue;
-      ++messages;
-      Text<10> BSTR(BBUF.sub(i + 1, j - 1));
-      device_log_line(" " + std::string(BSTR.trimmed()));
-      bool ok = read_bearing(BSTR.raw(), BEARING);
-      device_log_line(" " + full_precision(BEARING));
-      if (!ok) BEARING = -999.0;
-      return;  // anything after the first message is dropped
-    }
-  }
+  BearingMessage message = read_bearing_message(BBUF.sub(1, static_cast<std::size_t>(n)));
+  if (!message.found) return;
+  ++messages;
+  device_log_line(" " + message.text);
+  if (message.readable) BEARING = message.bearing;
+  device_log_line(" " + full_precision(BEARING));
+  if (!message.readable) BEARING = -999.0;
 }

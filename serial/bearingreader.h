@@ -2,6 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+// The first message "$<text>#" found in the bytes taken from the port (at
+// least one character between the marks).
+struct BearingMessage {
+  bool found = false;    // a whole message was there
+  std::string text;      // the characters between the marks, as the device log shows them
+  bool readable = false; // the text starts with a number
+  double bearing = 0;    // the number read, when readable (always finite)
+};
+
+// Finds and reads the first message in `bytes`; later messages are ignored.
+BearingMessage read_bearing_message(std::string_view bytes);
 
 // Leaves BEARING unchanged when no complete message waits; sets it to the
 // bearing read (degrees relative to the heading), or -999.0 when the

@@ -20,6 +20,7 @@
 #include "plot/redraw.h"
 #include "record/dataout.h"
 #include "ui/prompt_outcome.h"
+#include "ui/click.h"
 #include "ui/prompts.h"
 #include "ui/readout.h"
 
@@ -29,8 +30,7 @@ namespace {
 // the main loop, reading the flag with acquire, never sees a raised flag
 // with the position of an earlier click.
 void note_click(std::atomic<bool>& flag, int32_t x, int32_t y) {
-  CLICKX.store(x, std::memory_order_relaxed);
-  CLICKY.store(y, std::memory_order_relaxed);
+  store_click(x, y);
   flag.store(true, std::memory_order_release);
   // The operator clicked the plot while a prompt waits: give it the focus
   // back; the click itself is handled once the prompt has closed.
@@ -146,8 +146,7 @@ void REGISTER_MOUSE_CALLBACKS() {
 }
 
 void LEFTCLICK() {
-  const int32_t x = CLICKX.load(std::memory_order_relaxed);
-  const int32_t y = CLICKY.load(std::memory_order_relaxed);
+  const auto [x, y] = latest_click();
   if (x >= 20) {
     CURSOR_READOUT(2);
   } else {

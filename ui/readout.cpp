@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "plot/redraw.h"
 #include "record/dataout.h"
+#include "ui/click.h"
 
 namespace {
 
@@ -45,11 +46,13 @@ std::string degrees_and_minutes(double degrees) {
 }  // namespace
 
 double CURSOR_READOUT(int distance_decimals) {
-  return readout_at(GETWINDOWCOORD(CLICKX.load(), CLICKY.load()), distance_decimals);
+  const ClickPoint click = latest_click();
+  return readout_at(GETWINDOWCOORD(click.x, click.y), distance_decimals);
 }
 
 void RIGHTCLICK() {
-  const WorldPoint point = GETWINDOWCOORD(CLICKX.load(), CLICKY.load());
+  const ClickPoint click = latest_click();
+  const WorldPoint point = GETWINDOWCOORD(click.x, click.y);
 
   // The marks only grow during a run; once the table is full the readout and
   // its record still come, but no further dot is stored.

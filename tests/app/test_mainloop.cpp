@@ -134,7 +134,7 @@ TEST_F(MainLoopTest, FixIntervalsThatDoNotDivideAMinute) {
   const struct {
     int fixint;
     int fixes_per_minute;
-  } cases[] = {{7, 9}, {10, 6}, {60, 1}, {75, 1}};
+  } cases[] = {{7, 9}, {10, 6}, {59, 2}, {60, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixint);
     RESET_STATE();

@@ -12,7 +12,7 @@ status=0
 timeout 20 "$BRONVELT" >out.txt 2>&1 </dev/null || status=$?
 [ "$status" -ne 0 ] || fail "a fix interval of 0 was accepted"
 [ "$status" -ne 124 ] || fail "the program did not stop on a fix interval of 0"
-grep -qF " ERROR IN BRONVELT2.INP AT LINE 3: THE FIX INTERVAL (SECONDS) MUST BE AT LEAST 1, NOT 0" out.txt ||
+grep -qF " ERROR IN BRONVELT2.INP AT LINE 3: THE FIX INTERVAL MUST BE A WHOLE NUMBER OF SECONDS FROM 1 TO 60, NOT 0" out.txt ||
   fail "no message naming the file and the line: $(cat out.txt)"
 ls VELT* BAK_* LOG_* 2>/dev/null && fail "output files were created"
 

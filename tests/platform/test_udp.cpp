@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/textio.h"
+#include "platform/textio_test.h"
 #include "platform/udp.h"
 
 namespace {

@@ -150,3 +150,31 @@ TEST_F(BearingPort, AMessageSplitBetweenTwoCallsIsLost) {
 }
 
 }  // namespace
+
+// The reader without a port: the bytes in, the first message's text and
+// number out.
+TEST(BearingMessageText, FirstMessageIsFoundAndRead) {
+  const struct {
+    const char* bytes;
+    bool found;
+    const char* text;
+    bool readable;
+    double bearing;
+  } cases[] = {
+      {"xx$123.4#yy", true, "123.4", true, 123.4},
+      {"$45#$90#", true, "45", true, 45.0},
+      {"$#5#", true, "#5", false, 0},
+      {"$1e999#", true, "1e999", false, 0},  // beyond a double: no number
+      {"$12", false, "", false, 0},
+      {"", false, "", false, 0},
+  };
+  for (const auto& c : cases) {
+    BearingMessage m = read_bearing_message(c.bytes);
+    EXPECT_EQ(m.found, c.found) << c.bytes;
+    EXPECT_EQ(m.text, c.text) << c.bytes;
+    EXPECT_EQ(m.readable, c.readable) << c.bytes;
+    if (c.readable) {
+      EXPECT_EQ(m.bearing, c.bearing) << c.bytes;
+    }
+  }
+}

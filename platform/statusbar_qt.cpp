@@ -2,8 +2,9 @@
 // items under a lock; a timer of the GUI thread takes them when they changed.
 // Nothing is posted across threads, so the program never waits on the GUI and
 // never reaches a frame that is being closed.
-#include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
@@ -23,16 +24,23 @@ std::mutex items_mutex;
 std::vector<StatusItem> wanted;  // the newest items from the program
 bool changed = false;
 
-// Text colour on background: dark text on amber, white on green and red,
-// readable in a bright bridge and a darkened lab alike.
-QString style_of(StatusTone tone) {
+// Background and text colours: dark text on amber, white on green and red,
+// readable in a bright bridge and a darkened lab alike. Set as a palette, not
+// a style sheet: the labels are repainted every second, and a palette paints
+// for a fraction of a style sheet's cost.
+void set_tone(QLabel* label, StatusTone tone) {
+  QPalette p = label->palette();
+  const QPalette plain = QApplication::palette(label);
+  QColor background = plain.color(QPalette::Window), text = QColor(0x40, 0x40, 0x40);
   switch (tone) {
-    case StatusTone::good: return QStringLiteral("QLabel { background: #1e7d32; color: white; padding: 1px 6px; }");
-    case StatusTone::doubtful: return QStringLiteral("QLabel { background: #f2a900; color: black; padding: 1px 6px; }");
-    case StatusTone::bad: return QStringLiteral("QLabel { background: #c62828; color: white; padding: 1px 6px; }");
+    case StatusTone::good: background = QColor(0x1e, 0x7d, 0x32), text = Qt::white; break;
+    case StatusTone::doubtful: background = QColor(0xf2, 0xa9, 0x00), text = Qt::black; break;
+    case StatusTone::bad: background = QColor(0xc6, 0x28, 0x28), text = Qt::white; break;
     case StatusTone::plain: break;
   }
-  return QStringLiteral("QLabel { color: #404040; padding: 1px 6px; }");
+  p.setColor(QPalette::Window, background);
+  p.setColor(QPalette::WindowText, text);
+  label->setPalette(p);
 }
 
 void show_items(QStatusBar* bar, std::vector<QLabel*>& labels) {
@@ -46,13 +54,22 @@ void show_items(QStatusBar* bar, std::vector<QLabel*>& labels) {
   while (labels.size() < items.size()) {
     auto* label = new QLabel(bar);
     label->setObjectName(QStringLiteral("status_item_%1").arg(labels.size()));
+    label->setAutoFillBackground(true);
+    label->setContentsMargins(6, 1, 6, 1);
+    label->setProperty("tone", -1);
     bar->addWidget(label);
     labels.push_back(label);
   }
+  // Only what changed is set again: most seconds only a number changes.
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (i < items.size()) {
-      labels[i]->setText(QString::fromStdString(items[i].text));
-      labels[i]->setStyleSheet(style_of(items[i].tone));
+      const QString text = QString::fromStdString(items[i].text);
+      const int tone = static_cast<int>(items[i].tone);
+      if (labels[i]->text() != text) labels[i]->setText(text);
+      if (labels[i]->property("tone").toInt() != tone) {
+        set_tone(labels[i], items[i].tone);
+        labels[i]->setProperty("tone", tone);
+      }
       labels[i]->show();
     } else {
       labels[i]->hide();

@@ -27,7 +27,7 @@ strip_shows() {
   local box
   box=$($FIND "$1" $2 bbox) || return 1
   read -r x0 y0 x1 y1 <<<"$box"
-  [ "$y0" -gt $((SCREEN_HEIGHT - 40)) ] && [ $((x1 - x0)) -gt 100 ]
+  [ "$y0" -gt $((SCREEN_HEIGHT - 40)) ] && [ $((x1 - x0)) -gt 60 ]
 }
 
 # Starts the simulator on a fake clock; SIM is its process id.

@@ -44,6 +44,7 @@
 #include "record/replay.h"
 #include "serial/comport.h"
 #include "serial/gpsreader.h"
+#include "ui/keys.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -106,6 +107,7 @@ void set_up_windows() {
   PROMPTSIZE = WindowGeometry{4, 60, 36, 4, 60};
   open_window(MAIN_WINDOW, "", "");
   REGISTER_MOUSE_CALLBACKS();
+  REGISTER_KEYS();
 }
 
 // Waits for the receiver's first valid position, asking it at most once
@@ -160,6 +162,8 @@ void MAIN_STARTUP() {
   MARKRAD = SCALE / 100.0;
   LEFTFLAG = false;
   RIGHTFLAG = false;
+  KEYFLAG = false;
+  ZOOMSTEPS = 0;
   TURNFLAG = true;
   NBEAR = 0;
   NWPT = 0;

@@ -1,6 +1,7 @@
-// The click step and the bearing step of the main loop. A click is noted by
-// the window layer's event thread (ui/mouse.cpp) and handled here on the main
-// program's thread; a bearing is read from the device, drawn and recorded.
+// The click step and the bearing step of the main loop. A click, key or
+// wheel notch is noted by the window layer's event thread (ui/mouse.cpp,
+// ui/keys.cpp) and handled here on the main program's thread; a bearing is
+// read from the device, drawn and recorded.
 #include "app/steps.h"
 
 #include "core/numfmt.h"
@@ -8,16 +9,24 @@
 #include "plot/newbearing.h"
 #include "record/dataout.h"
 #include "serial/bearingreader.h"
+#include "ui/keys.h"
 #include "ui/mouse.h"
 #include "ui/readout.h"
 
-// At most one click per pass, a left one first. The flag is cleared before
-// the handler runs, so a click arriving meanwhile waits for the next pass.
+// At most one click, key or batch of zoom steps per pass: a left click
+// first, then a right one, a key, the zoom steps. The flag is cleared (the
+// steps taken) before the handler runs, so what arrives meanwhile waits for
+// the next pass.
 void CLICK_STEP() {
+  int32_t steps = 0;
   if (LEFTFLAG.exchange(false, std::memory_order_acquire)) {
     LEFTCLICK();
   } else if (RIGHTFLAG.exchange(false, std::memory_order_acquire)) {
     RIGHTCLICK();
+  } else if (KEYFLAG.exchange(false, std::memory_order_acquire)) {
+    KEYPRESS();
+  } else if ((steps = ZOOMSTEPS.exchange(0, std::memory_order_acquire)) != 0) {
+    ZOOM_STEPS(steps);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <ini.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -137,6 +139,7 @@ struct Reading {
   TextStream stream;
   SettingsReading result;
   std::set<std::string> unknown_sections;
+  std::map<std::string, int> key_lines;  // "section.key" -> the line it was last set on
 };
 
 int take_value(void* user, const char* section, const char* name, const char* value) {
@@ -148,6 +151,7 @@ int take_value(void* user, const char* section, const char* name, const char* va
     if (std::strcmp(rule.key.section, section) != 0) continue;
     section_known = true;
     if (std::strcmp(rule.key.key, name) != 0) continue;
+    r.key_lines[std::string(section) + "." + name] = line;
     if (!rule.read(r.result.values, value))
       r.result.error = SettingsProblem{line, "[" + std::string(section) + "] " + name + " MUST BE " +
                                                  rule.key.expected + ", NOT \"" + value + "\""};
@@ -163,13 +167,20 @@ int take_value(void* user, const char* section, const char* name, const char* va
   return 1;
 }
 
-// Thresholds that only work in order.
-void check_pairs(SettingsReading& r) {
+// Thresholds that only work in order; the fault is named on the later of
+// the two lines (at least one of them is in the file, as the defaults are in order).
+void check_pairs(Reading& reading) {
+  SettingsReading& r = reading.result;
+  auto later_line = [&](const char* a, const char* b) {
+    return std::max(reading.key_lines[a], reading.key_lines[b]);
+  };
   const Settings& s = r.values;
   if (!r.error && s.gps_age_red_s <= s.gps_age_amber_s)
-    r.error = SettingsProblem{0, "[health] gps_age_red_s MUST BE ABOVE gps_age_amber_s"};
+    r.error = SettingsProblem{later_line("health.gps_age_amber_s", "health.gps_age_red_s"),
+                              "[health] gps_age_red_s MUST BE ABOVE gps_age_amber_s"};
   if (!r.error && s.clock_red_s <= s.clock_amber_s)
-    r.error = SettingsProblem{0, "[health] clock_red_s MUST BE ABOVE clock_amber_s"};
+    r.error = SettingsProblem{later_line("health.clock_amber_s", "health.clock_red_s"),
+                              "[health] clock_red_s MUST BE ABOVE clock_amber_s"};
 }
 
 }  // namespace
@@ -180,9 +191,11 @@ SettingsReading read_settings_text(std::string_view text) {
   int first_bad_line = ini_parse_stream(next_chunk, &r.stream, take_value, &r);
   if (!r.result.error && first_bad_line > 0)
     r.result.error = SettingsProblem{first_bad_line, "EXPECTED [SECTION] OR key = value"};
-  if (!r.result.error && text.find('\0') != std::string_view::npos)
-    r.result.error = SettingsProblem{0, "THE FILE HOLDS A NUL CHARACTER: IT IS NOT A TEXT FILE"};
-  check_pairs(r.result);
+  if (auto nul = text.find('\0'); !r.result.error && nul != std::string_view::npos) {
+    int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n'));
+    r.result.error = SettingsProblem{line, "A NUL CHARACTER: THIS IS NOT A TEXT FILE"};
+  }
+  check_pairs(r);
   return r.result;
 }
 

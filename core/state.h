@@ -77,6 +77,11 @@ struct SharedState {
   std::atomic<int32_t> CLICKX{0};      // pixel x of the latest click
   std::atomic<int32_t> CLICKY{0};      // pixel y of the latest click
   std::atomic<bool> PROMPTOPEN{false}; // an operator prompt window is open
+  // A key or menu item (KEYFLAG, KEYCODE) and zoom steps from the keys and
+  // the wheel, shared with the event thread as the clicks are.
+  std::atomic<bool> KEYFLAG{false};    // a key is waiting
+  std::atomic<int32_t> KEYCODE{0};     // the latest key, its upper-case character
+  std::atomic<int32_t> ZOOMSTEPS{0};   // zoom steps waiting: in (+) less out (-)
   WindowGeometry PROMPTSIZE;           // where every prompt window goes
   double BEAR = 0;                     // latest bearing relative to the heading; -999 = none
   double CBEAR = 0;                    // bearing from the ship to the clicked point, degrees true
@@ -155,6 +160,9 @@ inline auto& RIGHTFLAG = STATE.RIGHTFLAG;
 inline auto& CLICKX = STATE.CLICKX;
 inline auto& CLICKY = STATE.CLICKY;
 inline auto& PROMPTOPEN = STATE.PROMPTOPEN;
+inline auto& KEYFLAG = STATE.KEYFLAG;
+inline auto& KEYCODE = STATE.KEYCODE;
+inline auto& ZOOMSTEPS = STATE.ZOOMSTEPS;
 inline auto& PROMPTSIZE = STATE.PROMPTSIZE;
 inline auto& BEAR = STATE.BEAR;
 inline auto& CBEAR = STATE.CBEAR;

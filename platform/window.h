@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,32 @@ bool SETWINDOWCONFIG(const WindowConfig& config);
 int32_t SETWSIZEQQ(int32_t unit, const WindowGeometry& geometry);
 int32_t FOCUSQQ(int32_t unit);
 int32_t REGISTERMOUSEEVENT(int32_t unit, int32_t event, MouseCallback callback);
+
+// Keys and menus, delivered as the mouse is. A key pressed on the frame
+// (not typed into an input line), an item picked from a menu, or a notch of
+// the mouse wheel over the drawing area reaches the registered key callback
+// on the GUI thread, with the key as its upper-case character ('T', '+').
+// A wheel notch away from the operator comes as '+', towards as '-'; a
+// touchpad's small steps add up to a notch. Only keys some menu item carries
+// are delivered. While a child window or a read on window 0 waits for a
+// typed line, a key pressed on the frame goes to that input line as typed
+// text instead, and its window gets the focus.
+using KeyCallback = void (*)(int32_t& unit, int32_t& key);
+int32_t register_key_callback(int32_t unit, KeyCallback callback);
+
+// A menu item: its label ("&" before the letter that picks it while the menu
+// is open) and its key, 0 for none. An empty label is a separator.
+struct MenuItem {
+  std::string_view label;
+  int32_t key = 0;
+};
+// A menu of the frame's menu bar, before Help; a menu of the same title is
+// replaced. Returns 0 when a key is already another item's (that item is
+// then added without its key), else 1. Help's "Keys" item lists every key.
+int32_t add_menu(std::string_view title, const std::vector<MenuItem>& items);
+// A key kept for a feature to come: listed under Help, "Keys", with the note,
+// until a menu item takes it.
+void reserve_key(int32_t key, std::string_view label, std::string_view note);
 
 int16_t SETTEXTCOLOR(int16_t index);
 int32_t SETBKCOLOR(int32_t index);

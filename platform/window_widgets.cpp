@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +22,7 @@
 
 #include "platform/textio.h"
 #include "platform/window_canvas.h"
+#include "platform/window_keys.h"
 #include "platform/window_model.h"
 
 namespace window_internal {
@@ -217,6 +220,7 @@ Frame::Frame() {
   split->setChildrenCollapsible(false);
   setCentralWidget(split);
   splitter = split;
+  install_menus(this, help);
 }
 
 void Frame::show_about() {
@@ -241,6 +245,21 @@ void Frame::closeEvent(QCloseEvent* e) {
   e->accept();
   end_program(0);
 }
+
+void Frame::keyPressEvent(QKeyEvent* e) {
+  if (!deliver_key_press(*e)) QMainWindow::keyPressEvent(e);
+}
+
+void DrawingArea::wheelEvent(QWheelEvent* e) { deliver_wheel(*e); }
+
+// What the keys need of the widgets (window_keys.h).
+QLineEdit* waiting_input_line() {
+  sync_widgets();
+  if (!gui.prompts.empty()) return gui.prompts.rbegin()->second->pane->input;
+  return gui.messages && gui.messages->input->isEnabled() ? gui.messages->input : nullptr;
+}
+QWidget* drawing_area_widget() { return gui.area; }
+QMainWindow* frame_widget() { return gui.frame; }
 
 // ---- Placing prompt windows
 

@@ -78,6 +78,7 @@ class DrawingArea : public QWidget {
   void resizeEvent(QResizeEvent*) override;
   void mousePressEvent(QMouseEvent* e) override { mouse(e, false); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e, true); }
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void mouse(QMouseEvent* e, bool twice);
@@ -116,7 +117,9 @@ class PromptWindow : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 };
 
-// The program's main window: Help menu, drawing area above the message area.
+// The program's main window: menus, drawing area above the message area.
+// Keys pressed on it and the wheel over the drawing area go to
+// window_keys.cpp.
 class Frame : public QMainWindow {
  public:
   Frame();
@@ -131,6 +134,7 @@ class Frame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace window_internal

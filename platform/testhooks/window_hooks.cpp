@@ -20,6 +20,7 @@
 #include "platform/textio_test.h"
 #include "platform/window.h"
 #include "platform/window_canvas.h"
+#include "platform/window_keys.h"
 #include "platform/window_model.h"
 #include "platform/window_test.h"
 #include "platform/window_widgets.h"
@@ -128,7 +129,9 @@ void reset_test_window_layer() {
   }
   reset_graphics();
   clear_written_lines();
+  reset_keys();
   run_blocking([] {
+    sync_menus();
     sync_widgets();
     gui.messages->view->clear();
     gui.area->update();

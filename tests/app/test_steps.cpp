@@ -25,6 +25,7 @@
 #include "record/outfiles.h"
 #include "tests/support/device_dir.h"
 #include "tests/ui/fixture.h"
+#include "ui/keys.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -81,6 +82,29 @@ TEST_F(ClickStep, DoubleClickActsTwice) {
 
 // A click made while a prompt is open waits; it is acted on at the pass
 // after the prompt has closed.
+// Keys wait their turn after the clicks; the zoom steps after a key, all of
+// them taken in one pass. A zoom key does not replace a waiting key.
+TEST_F(ClickStep, KeysAfterClicksZoomStepsLast) {
+  int32_t unit = 0;
+  for (int32_t key : {'+', '+', 'T', '+', '-'}) KEYCK(unit, key);
+  left(10, 10);
+
+  CLICK_STEP();  // the click: zoom out
+  EXPECT_DOUBLE_EQ(SCALE, 20.0 / 60.0);
+  EXPECT_TRUE(records().empty());
+  CLICK_STEP();  // the key: a turn record
+  EXPECT_FALSE(KEYFLAG.load());
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(code_of(records()[0]), 'T');
+  EXPECT_DOUBLE_EQ(SCALE, 20.0 / 60.0);
+  CLICK_STEP();  // two steps in, net
+  EXPECT_DOUBLE_EQ(SCALE, 5.0 / 60.0);
+  EXPECT_EQ(ZOOMSTEPS.load(), 0);
+  CLICK_STEP();  // nothing left
+  EXPECT_DOUBLE_EQ(SCALE, 5.0 / 60.0);
+  EXPECT_EQ(records().size(), 1u);
+}
+
 TEST_F(ClickStep, ClickDuringPromptWaitsForThePromptToClose) {
   type({"2.5"});
   prompt_.during_read = [] { left(10, 10); };

@@ -74,7 +74,7 @@ TEST(Settings, UnknownSectionsAndKeysWarnOnceWithTheirLine) {
 TEST(Settings, BadValuesStopWithTheLineAndWhatIsExpected) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string_view text;
     int line;
     const char* message;
   } cases[] = {
@@ -96,9 +96,10 @@ TEST(Settings, BadValuesStopWithTheLineAndWhatIsExpected) {
       {"talker lower case", "[bridge]\ntalker = ii\n", 2, nullptr},
       {"line without equals", "[zone]\nradius_m 500\n", 2, "EXPECTED [SECTION] OR key = value"},
       {"unclosed section", "[zone\nradius_m = 500\n", 1, nullptr},
-      {"red before amber", "[health]\ngps_age_amber_s = 60\ngps_age_red_s = 15\n", 0,
+      {"red before amber", "[health]\ngps_age_amber_s = 60\ngps_age_red_s = 15\n", 3,
        "[health] gps_age_red_s MUST BE ABOVE gps_age_amber_s"},
-      {"clock red before amber", "[health]\nclock_red_s = 1\n", 0, nullptr},
+      {"clock red before amber", "[health]\nclock_red_s = 1\n", 2, nullptr},
+      {"a NUL byte", std::string_view("[zone]\nradius_m = 500\n\0\n", 24), 3, "A NUL CHARACTER: THIS IS NOT A TEXT FILE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,57 @@
+// The panel on the keyboard and in the menu bar. The window layer calls
+// KEYCK on its event thread for a key pressed on the plot, a menu item or a
+// wheel notch, as it calls the mouse callbacks for a click: KEYCK only notes
+// the key. The click step (app/steps.cpp) then runs KEYPRESS or ZOOM_STEPS
+// on the main program's thread, which press the button through the same
+// routine as a click in its box (ui/panel.cpp).
+#include "ui/keys.h"
+
+#include <atomic>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/textio.h"
+#include "platform/window.h"
+#include "plot/redraw.h"
+#include "ui/panel.h"
+
+void KEYCK(int32_t&, int32_t& key) {
+  const PanelBox box = PANEL_BOX_FOR_KEY(key);
+  if (box == PanelBox::zoom_in || box == PanelBox::zoom_out) {
+    // Counted, not stored: a quick turn of the wheel gives several notches
+    // before the loop comes round, and each is one step.
+    ZOOMSTEPS.fetch_add(box == PanelBox::zoom_in ? 1 : -1, std::memory_order_release);
+  } else {
+    // The key first, then the flag (release), as a click's position.
+    KEYCODE.store(key, std::memory_order_relaxed);
+    KEYFLAG.store(true, std::memory_order_release);
+  }
+  // A menu item picked while a prompt waits: the prompt keeps the focus and
+  // the action comes once it has closed, as for a click.
+  if (PROMPTOPEN.load()) FOCUSQQ(PROMPT_WINDOW);
+}
+
+void REGISTER_KEYS() {
+  register_key_callback(MAIN_WINDOW, KEYCK);
+  std::vector<MenuItem> items;
+  for (const PanelEntry& entry : PANEL_ENTRIES) {
+    items.push_back({entry.label, entry.key});
+    if (entry.box == PanelBox::zoom_in) items.push_back({});  // the zoom buttons apart from the boxes
+  }
+  add_menu("&Panel", items);
+  reserve_key('F', "Fix whale at cursor", "reserved for the whale fix, still to come");
+  reserve_key('A', "Acknowledge alarm", "reserved for the alarms, still to come");
+}
+
+void KEYPRESS() {
+  const PanelBox box = PANEL_BOX_FOR_KEY(KEYCODE.load(std::memory_order_relaxed));
+  if (box == PanelBox::none) return;
+  PRESS_PANEL(box);
+  REDRAW();
+}
+
+void ZOOM_STEPS(int32_t STEPS) {
+  for (; STEPS > 0; --STEPS) PRESS_PANEL(PanelBox::zoom_in);
+  for (; STEPS < 0; ++STEPS) PRESS_PANEL(PanelBox::zoom_out);
+  REDRAW();
+}

@@ -1,0 +1,21 @@
+// The panel's keys and its menu: a key pressed on the plot, an item of the
+// "Panel" menu or a notch of the mouse wheel does what a left click in the
+// button's box does.
+#pragma once
+
+#include <cstdint>
+
+// Callback of the window layer for keys, menu items and wheel notches: a
+// zoom key adds a zoom step, any other key is stored and its flag raised.
+void KEYCK(int32_t& unit, int32_t& key);
+
+// Registers the key callback, the "Panel" menu and the keys kept for
+// features to come.
+void REGISTER_KEYS();
+
+// The click step's: the action of the waiting key (KEYCODE), then a full
+// redraw; a key of no action does nothing.
+void KEYPRESS();
+// The click step's: STEPS zoom steps, in (positive) or out (negative), each
+// one press of a zoom button, then one redraw.
+void ZOOM_STEPS(int32_t STEPS);

@@ -55,6 +55,9 @@ wait_for 30 red_told || fail "the GPS item did not turn red: $(cat GPS.ERR)"
 strip_shows red.png "$RED" || fail "no red item in the strip while the receiver is silent"
 wait_for 30 back || fail "the GPS item did not come back: $(cat GPS.ERR)"
 sleep 3  # 30 s of the program's clock: nothing more is told
+kill "$SIM"
+sim_gone() { ! kill -0 "$SIM" 2>/dev/null; }
+wait_for 10 sim_gone || fail "the simulator did not stop"
 stop_program
 
 # One line for each change, in order, with the time; the ages at the
@@ -72,12 +75,13 @@ gap=$(($(t "${lines[2]}") - $(t "${lines[0]}")))
 [ "$gap" -ge 45 ] && [ "$gap" -le 65 ] || fail "amber to back took $gap s"
 grep -q 'BEARING' GPS.ERR && fail "the bearing device was told about: $(grep BEARING GPS.ERR)"
 rm -f VELT* BAK_* LOG_* GPS.ERR
-kill "$SIM"
-sim_gone() { ! kill -0 "$SIM" 2>/dev/null; }
-wait_for 10 sim_gone || fail "the simulator did not stop"
 
-# ---- A receiver 40 s ahead of the computer's clock, on a plain clock.
-start_sim '@2026-03-15 09:04:50' --gps dev2 --rmc --time-offset 40
+# ---- A receiver 40 s ahead of the computer's clock, on a plain clock, on
+# a device of its own (the first receiver's last sentences may still wait on
+# the old one).
+make_device 3
+write_config 1 3 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "F, 10.0" F
+start_sim '@2026-03-15 09:04:50' --gps dev3 --rmc --time-offset 40
 start_program '@2026-03-15 09:04:50' out2.txt
 clock_told() { grep -q 'COMPUTER CLOCK DIFFERS' GPS.ERR; }
 wait_for 30 clock_told || fail "no clock line: $(cat GPS.ERR)"

@@ -2,10 +2,11 @@
 # make test  - install what is missing, build, run every test (headless)
 # make bench - build and run the benchmarks
 # make check - unit and end-to-end tests under the sanitizers, and fuzzing
+# make package - build the Debian package (bronvelt_VERSION_ARCH.deb in the build directory)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run bench check clean
+.PHONY: all deps build test run bench check package clean
 
 all: build
 
@@ -29,6 +30,9 @@ bench: build
 
 check: deps
 	JOBS=$(JOBS) bash scripts/check
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

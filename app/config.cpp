@@ -1,6 +1,7 @@
 #include "app/config.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -134,6 +135,19 @@ void read_all(ConfigLines& file, ConfigValues& v) {
   read_values(file, 12, {&v.REPLAY});
 }
 
+// Started from the desktop menu the program runs in the home directory, not
+// in a survey directory: say which directory was looked in and where to read
+// about the file, rather than a bare file error.
+std::string config_missing_message() {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  const std::string directory = error ? std::string("THE WORKING DIRECTORY") : here.string();
+  if (std::filesystem::exists(CONFIG_FILE, error) || error)
+    return " ERROR: CANNOT OPEN " + std::string(CONFIG_FILE) + " IN " + directory;
+  return " ERROR: NO " + std::string(CONFIG_FILE) + " IN " + directory +
+         ". START THE PROGRAM IN A SURVEY DIRECTORY THAT HOLDS ITS CONFIGURATION FILE (SEE man bronvelt)";
+}
+
 }  // namespace
 
 const MainLocals& main_locals() { return locals; }
@@ -152,7 +166,7 @@ ConfigReading read_configuration_text(std::string_view text) {
 void READ_CONFIGURATION() {
   locals = MainLocals{};
   std::ifstream in(CONFIG_FILE, std::ios::binary);
-  if (!in.is_open()) stop_program(" ERROR: CANNOT OPEN " + std::string(CONFIG_FILE) + " IN THE WORKING DIRECTORY");
+  if (!in.is_open()) stop_program(config_missing_message());
   std::ostringstream text;
   text << in.rdbuf();
 

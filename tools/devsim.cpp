@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
+
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
@@ -91,6 +93,7 @@ Other:
   --duration SEC         stop after SEC seconds (default: run until killed)
   --verbose              say on standard error what is sent
   --help                 this text
+  --version              the simulator's version
 )";
 
 struct Position {
@@ -335,6 +338,9 @@ Options parse(int argc, char** argv) {
     };
     if (name == "help") {
       std::fputs(USAGE, stdout);
+      std::exit(0);
+    } else if (name == "version") {
+      std::printf("devsim %s\n", BRONVELT_VERSION);
       std::exit(0);
     } else if (name == "gps") o.gps_path = take();
     else if (name == "bearing") o.bearing_path = take();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -127,10 +128,9 @@ TEST_F(ConfigTest, ALayoutTheGpsReaderCannotApplyIsPointedOut) {
 TEST_F(ConfigTest, FaultsStopWithTheFileAndTheLine) {
   const struct {
     const char* name;
-    std::string text;  // "" = no file at all
+    std::string text;
     const char* want;
   } cases[] = {
-      {"missing file", "", " ERROR: CANNOT OPEN BRONVELT2.INP IN THE WORKING DIRECTORY"},
       {"fix interval 0", "1\n2\n0\n5\n", " ERROR IN BRONVELT2.INP AT LINE 3: THE FIX INTERVAL MUST BE A WHOLE NUMBER OF SECONDS FROM 1 TO 60, NOT 0"},
       {"negative log interval", "1\n2\n10\n-5\n", " ERROR IN BRONVELT2.INP AT LINE 4: THE LOG INTERVAL MUST BE A WHOLE NUMBER OF MINUTES FROM 1 TO 60, NOT -5"},
       {"letters for the old-line time", "1\n2\n10\n5\nabc\n", " ERROR IN BRONVELT2.INP AT LINE 5: CANNOT READ THE OLD-LINE TIME"},
@@ -140,10 +140,18 @@ TEST_F(ConfigTest, FaultsStopWithTheFileAndTheLine) {
       {"bad truth value", "1\n2\n10\n5\n10\n30\n300\nGGA\n'(I2)'\n0\nMAYBE 10\nF\n", " ERROR IN BRONVELT2.INP AT LINE 11: CANNOT READ THE TEST MODE SWITCH AND SPEED"},
   };
   for (const auto& c : cases) {
-    unlink("BRONVELT2.INP");
-    if (!c.text.empty()) write_config(c.text);
+    write_config(c.text);
     EXPECT_EQ(read_stop_message(), c.want) << c.name;
   }
+}
+
+// Started from the desktop menu the program is in the home directory: the
+// message says where it looked, for which file, and where to read about it.
+TEST_F(ConfigTest, AMissingFileNamesTheDirectoryAndTheManualPage) {
+  unlink("BRONVELT2.INP");
+  EXPECT_EQ(read_stop_message(), " ERROR: NO BRONVELT2.INP IN " + std::filesystem::current_path().string() +
+                                     ". START THE PROGRAM IN A SURVEY DIRECTORY THAT HOLDS ITS CONFIGURATION "
+                                     "FILE (SEE man bronvelt)");
 }
 
 // Each line's range, at and beyond its ends, through the pure reader: the

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Each manual page renders without a warning from man and groff (a bad
+# request, a line that cannot be broken), and the pages' version is the
+# build's.
+set -euo pipefail
+
+BUILD_DIR=${BUILD_DIR:?}
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+version=$(sed -n 's/^#define BRONVELT_VERSION "\(.*\)"$/\1/p' "$BUILD_DIR/generated/core/version.h")
+for page in bronvelt bronvelt-locate bronvelt-export devsim; do
+  file=$BUILD_DIR/packaging/man/$page.1
+  [ -f "$file" ] || fail "no $file"
+  warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$page.1: $warnings"
+  text=$(MANWIDTH=80 man -l "$file" 2>/dev/null)
+  grep -q "^NAME" <<<"$text" && grep -q "^SYNOPSIS" <<<"$text" || fail "$page.1 lacks NAME or SYNOPSIS"
+  grep -qF "bronvelt $version" <<<"$text" || fail "$page.1 does not carry version $version"
+done
+echo "manual pages: all checks passed"

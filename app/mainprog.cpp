@@ -10,7 +10,9 @@
 //   4. course record "*" in the track file, when the minute is new and a
 //      multiple of LOGINT, or the ship is turning;
 //   5. the click step (at most one mouse click);
-//   6. the bearing step (a bearing from the device), unless replaying.
+//   6. the bearing step (a bearing from the device), unless replaying;
+//   7. the health step: once a second, the strip at the bottom of the frame
+//      and a line for every change of its colours.
 // Timed steps remember the second or minute they last acted on, so each fires
 // at most once per matching second or minute.
 #include "app/mainprog.h"
@@ -23,6 +25,7 @@
 #include <thread>
 
 #include "app/config.h"
+#include "app/health.h"
 #include "app/steps.h"
 #include "core/devicelog.h"
 #include "core/freeform.h"
@@ -121,6 +124,7 @@ void wait_for_first_fix() {
       if (messages > 10) throw ProgramStop("");
       GETLATLONGXX(GPSLAT, GPSLONG, GPSID, GPSFMT, main_locals().LOGGPS, main_locals().GPSPORT);
     } else {
+      HEALTH_STEP();
       MAIN_LOOP_WAIT();
     }
   }
@@ -132,6 +136,7 @@ void MAIN_STARTUP() {
   NREC = 0;
   LASTPOLL = LASTFIX = LASTLOGMIN = NEVER;
   PT = 0;
+  reset_health_step();
   set_up_windows();
 
   READ_CONFIGURATION();
@@ -270,6 +275,7 @@ void MAIN_LOOP_PASS() {
 
   CLICK_STEP();
   if (!REPLAY) BEARING_STEP(main_locals().BEARPORT);
+  HEALTH_STEP();
 }
 
 void MAIN_LOOP_WAIT() {

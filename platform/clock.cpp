@@ -33,6 +33,23 @@ long days_from_civil(long y, long m, long d) {
 
 void set_time_source(TimeSource source) { time_source = source; }
 
+double computer_utc_seconds() {
+  if (TimeSource source = time_source.load()) {
+    const LocalTime t = source();
+    std::tm local{};
+    local.tm_year = t.year - 1900;
+    local.tm_mon = t.month - 1;
+    local.tm_mday = t.day;
+    local.tm_hour = t.hour;
+    local.tm_min = t.minute;
+    local.tm_sec = t.second;
+    local.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&local)) + t.hundredths / 100.0;
+  }
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
 void READ_CLOCK(int16_t& hour, int16_t& minute, int16_t& second, int16_t& hundredths) {
   LocalTime t = now();
   hour = static_cast<int16_t>(t.hour);

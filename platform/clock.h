@@ -11,6 +11,10 @@ void READ_CLOCK(int16_t& hour, int16_t& minute, int16_t& second, int16_t& hundre
 void READ_DATE(int16_t& year, int16_t& month, int16_t& day);
 int32_t PACK_TIME(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute, int16_t second);
 
+// The computer's clock as seconds since 1970-01-01 00:00 UTC, with fractions
+// (while another time source is set, its time taken as local time).
+double computer_utc_seconds();
+
 // A moment of local time, as the clock reads it.
 struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, hundredths = 0;

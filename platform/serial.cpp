@@ -30,6 +30,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/serial_internal.h"
 #include "platform/textio.h"
 
@@ -61,6 +62,18 @@ struct Port {
   std::deque<char> bytes;       // received and not yet delivered
   std::size_t data_count = 0;   // of those, the bytes other than CR and LF
   Clock::time_point last_byte;  // when the newest byte came
+  SerialArrival last_arrival;   // of the newest bytes, on both clocks
+
+  // When each line end still waiting came, by its place in the stream of
+  // bytes received (front_place: the place of bytes.front()), so that a
+  // line read at a later poll still tells when the device sent it.
+  struct LineEnd {
+    uint64_t place;
+    SerialArrival when;
+  };
+  std::deque<LineEnd> line_ends;
+  uint64_t front_place = 0;
+  SerialArrival delivered_line;  // when the line last delivered came
   int fd = -1;                  // -1 while the device is away
   bool away = false;
   LineSettings settings;
@@ -89,6 +102,14 @@ void blank_fill(char* buffer, std::size_t from, std::size_t length) {
 void pop_front(Port& p) {
   if (!line_end(p.bytes.front())) --p.data_count;
   p.bytes.pop_front();
+  ++p.front_place;
+  while (!p.line_ends.empty() && p.line_ends.front().place < p.front_place) p.line_ends.pop_front();
+}
+
+void push_byte(Port& p, char c) {
+  if (line_end(c)) p.line_ends.push_back({p.front_place + p.bytes.size(), p.last_arrival});
+  p.bytes.push_back(c);
+  if (!line_end(c)) ++p.data_count;
 }
 
 // When the buffer is full the oldest bytes go: the newest position is the one
@@ -96,10 +117,7 @@ void pop_front(Port& p) {
 // it, so that the first line delivered is never the cut tail of an older one.
 // A device that sends nothing but an endless line keeps only its newest bytes.
 void store(Port& p, const char* data, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    p.bytes.push_back(data[i]);
-    if (!line_end(data[i])) ++p.data_count;
-  }
+  for (std::size_t i = 0; i < n; ++i) push_byte(p, data[i]);
   if (p.bytes.size() <= SERIAL_RECEIVE_CAPACITY) return;
   char last = 0;
   while (p.bytes.size() > SERIAL_RECEIVE_CAPACITY) {
@@ -114,7 +132,9 @@ void store(Port& p, const char* data, std::size_t n) {
 }
 
 void discard_all(Port& p) {
+  p.front_place += p.bytes.size();
   p.bytes.clear();
+  p.line_ends.clear();
   p.data_count = 0;
 }
 
@@ -143,13 +163,17 @@ std::size_t next_line(const Port& p, std::size_t limit, bool& ended) {
 }
 
 // Moves up to length characters of the next line into buffer, without CR and
-// LF; consumes the line's end when the line fits.
+// LF; consumes the line's end when the line fits. Notes when the line came:
+// when its end came, or, for a line handed on without one, its newest bytes.
 std::size_t take_line(Port& p, char* buffer, std::size_t length) {
   while (!p.bytes.empty() && line_end(p.bytes.front())) pop_front(p);
+  p.delivered_line = p.last_arrival;
   std::size_t n = 0;
   while (!p.bytes.empty()) {
     char c = p.bytes.front();
     if (line_end(c)) {
+      if (!p.line_ends.empty() && p.line_ends.front().place == p.front_place)
+        p.delivered_line = p.line_ends.front().when;
       pop_front(p);
       break;
     }
@@ -239,7 +263,7 @@ void device_lost(Port& p) {
     p.away = true;
     // The bytes already received stay; an unfinished line is ended here so
     // that the device's first line after its return is not joined to it.
-    if (!p.bytes.empty() && !line_end(p.bytes.back())) p.bytes.push_back(CR);
+    if (!p.bytes.empty() && !line_end(p.bytes.back())) push_byte(p, CR);
   }
   p.arrived.notify_all();
   tell_operator(p, " LOST. TRYING TO REOPEN IT EVERY SECOND.");
@@ -285,8 +309,9 @@ void receive(std::shared_ptr<Port> port) {
       if (n > 0) {
         {
           std::lock_guard<std::mutex> lock(p.m);
-          store(p, chunk, static_cast<std::size_t>(n));
           p.last_byte = Clock::now();
+          p.last_arrival = {p.last_byte, computer_utc_seconds()};
+          store(p, chunk, static_cast<std::size_t>(n));
         }
         p.arrived.notify_all();
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -343,6 +368,8 @@ int32_t SPORT_CONNECT(int32_t port) {
   }
   p->fd = fd;
   p->last_byte = Clock::now();
+  p->last_arrival = {p->last_byte, computer_utc_seconds()};
+  p->delivered_line = p->last_arrival;
   p->receiver = std::thread(receive, p);
   ports[port] = p;
   return 0;
@@ -487,4 +514,18 @@ int32_t SPORT_PURGE(int32_t port, int32_t function) {
   discard_all(*p);
   if (p->fd >= 0 && tcflush(p->fd, TCIFLUSH) != 0) return errno;
   return 0;
+}
+
+SerialDeviceState serial_device_state(int32_t port) {
+  auto p = find_port(port);
+  if (!p) return SerialDeviceState::not_open;
+  std::lock_guard<std::mutex> lock(p->m);
+  return p->away ? SerialDeviceState::away : SerialDeviceState::open;
+}
+
+SerialArrival serial_last_line_arrival(int32_t port) {
+  auto p = find_port(port);
+  if (!p) return {};
+  std::lock_guard<std::mutex> lock(p->m);
+  return p->delivered_line;
 }

@@ -8,6 +8,7 @@
 // the codes below.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,3 +40,20 @@ bool serial_speed_supported(int32_t baud);
 
 // The device path of port n in the current working directory.
 std::string serial_device_path(int32_t port);
+
+// Whether a port's device is there: never opened (or released), open, or
+// gone away and being opened again every second.
+enum class SerialDeviceState { not_open, open, away };
+SerialDeviceState serial_device_state(int32_t port);
+
+// When bytes came from a device, on the steady clock (for ages) and on the
+// computer's clock as seconds since 1970 UTC (to compare with a device's own
+// time).
+struct SerialArrival {
+  std::chrono::steady_clock::time_point steady{};
+  double utc_seconds = 0;
+};
+// When the line last delivered by SPORT_READ_LINE on the port came in: when
+// its line end came (a line handed on without one: its newest bytes). A line
+// read at a later poll still tells when the device sent it.
+SerialArrival serial_last_line_arrival(int32_t port);

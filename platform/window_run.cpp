@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/statusbar_qt.h"
 #include "platform/stop.h"
 #include "platform/window.h"
 #include "platform/window_canvas.h"
@@ -38,6 +39,7 @@ void build_gui(int fixed_width, int fixed_height) {
   gui.frame = new Frame;
   gui.area = gui.frame->area;
   gui.messages = gui.frame->messages;
+  attach_status_bar(gui.frame);
   QFont text_font = cell_font(8, 15);
   gui.messages->view->setFont(text_font);
   gui.messages->input->setFont(text_font);

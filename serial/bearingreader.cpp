@@ -36,7 +36,11 @@ bool read_bearing(std::string_view text, double& bearing) {
   return true;
 }
 
+uint64_t messages = 0;
+
 }  // namespace
+
+uint64_t bearing_messages_read() { return messages; }
 
 BearingMessage read_bearing_message(std::string_view bytes) {
   BearingMessage message;
@@ -75,6 +79,7 @@ void GETBEARING(double& BEARING, int32_t PORT) {
 
   BearingMessage message = read_bearing_message(BBUF.sub(1, static_cast<std::size_t>(n)));
   if (!message.found) return;
+  ++messages;
   device_log_line(" " + message.text);
   if (message.readable) BEARING = message.bearing;
   device_log_line(" " + full_precision(BEARING));

@@ -15,11 +15,13 @@
 
 #include "core/devicelog.h"
 #include "platform/serial.h"
+#include "serial/gpshealth.h"
 #include "serial/gpslayout.h"
 
 namespace {
 
 GpsReaderCounts counts;
+GpsHealthRecord health;
 
 // Reads the next line into BUFFER; n is its length. Copies it to the device
 // log when LOGSW is odd. Returns the port's result code.
@@ -36,7 +38,12 @@ int32_t read_gps_line_from_port(int32_t PORT, Text<1024>& BUFFER, int32_t& n, in
 
 const GpsReaderCounts& gps_reader_counts() { return counts; }
 
-void reset_gps_reader_counts() { counts = GpsReaderCounts{}; }
+const GpsHealthRecord& gps_health_record() { return health; }
+
+void reset_gps_reader_counts() {
+  counts = GpsReaderCounts{};
+  health = GpsHealthRecord{};
+}
 
 void GETLATLONGXX(double& XLAT, double& XLONG, const Text<3>& SENTID, const Text<40>& LAYOUT, int32_t LOGSW,
                   int32_t PORT) {
@@ -48,7 +55,9 @@ void GETLATLONGXX(double& XLAT, double& XLONG, const Text<3>& SENTID, const Text
   int32_t n = 0;
   int32_t rc = read_gps_line_from_port(PORT, BUFFER, n, LOGSW);
   while (waiting && rc == 0) {
-    const GpsLineResult r = read_gps_line(BUFFER.sub(1, static_cast<std::size_t>(n)), SENTID, LAYOUT);
+    const std::string_view line = BUFFER.sub(1, static_cast<std::size_t>(n));
+    const GpsLineResult r = read_gps_line(line, SENTID, LAYOUT);
+    note_gps_line(health, line, r, serial_last_line_arrival(PORT));
     if (r.accepted_type) {
       if (LOGSW & 1) device_log_line(r.fields.raw());
       ++counts.sentences;

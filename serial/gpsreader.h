@@ -25,4 +25,8 @@ struct GpsReaderCounts {
 };
 
 const GpsReaderCounts& gps_reader_counts();
+// Lines of the last minute, GGA status and clock difference (gpshealth.h).
+struct GpsHealthRecord;
+const GpsHealthRecord& gps_health_record();
+// Both of the above back to nothing read.
 void reset_gps_reader_counts();

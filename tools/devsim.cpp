@@ -60,6 +60,12 @@ The ship (simulation mode, the default):
                          whole multiples of it on the clock
   --rmc                  send an RMC sentence after each GGA
   --talker XX            talker letters of the sentences (default GP)
+  --time-offset SEC      the time in the sentences runs SEC seconds ahead of
+                         the clock (negative: behind), as a receiver's would
+                         against a computer clock that is off
+  --gps-silence SEC,LEN  SEC seconds after the start send no sentences for
+                         LEN seconds (the ship sails on), as a receiver that
+                         loses power or its cable would
 
 The whale and the bearings:
   --whale LAT,LON        the whale's position (default 3 nm ahead and 2 nm to
@@ -111,6 +117,8 @@ struct Options {
   double interval = 1;
   bool rmc = false;
   std::string talker = "GP";
+  double time_offset = 0;
+  double silence_at = 0, silence_for = 0;
   bool whale_given = false;
   Position whale;
   double tow = 300, bearing_every = 20, bearing_noise = 0;
@@ -349,6 +357,8 @@ Options parse(int argc, char** argv) {
     else if (name == "interval") o.interval = number(name, take());
     else if (name == "rmc") flag(o.rmc);
     else if (name == "talker") o.talker = take();
+    else if (name == "time-offset") o.time_offset = number(name, take());
+    else if (name == "gps-silence") pair(name, take(), o.silence_at, o.silence_for);
     else if (name == "whale") {
       o.whale = position(name, take());
       o.whale_given = true;
@@ -367,6 +377,7 @@ Options parse(int argc, char** argv) {
   if (o.interval <= 0) fail("--interval must be above 0");
   if (o.bearing_every <= 0) fail("--bearing-every must be above 0");
   if (o.talker.size() != 2) fail("--talker wants two letters");
+  if (o.silence_at < 0 || o.silence_for < 0) fail("--gps-silence wants two numbers of seconds, not negative");
   if (o.gps_baud < 0 || o.bearing_baud < 0) fail("a baud rate must not be negative");
   if (!o.play_path.empty() && o.gps_path.empty()) fail("--play needs --gps");
   if (o.gps_path.empty() && o.bearing_path.empty()) fail("nothing to do: give --gps and/or --bearing (see --help)");
@@ -453,9 +464,11 @@ int simulate(Options& o) {
       }
 
     if (gps >= 0 && due >= next_fix) {
-      std::string out = gga(o, next_fix, ship.at);
-      if (o.rmc) out += rmc(o, next_fix, ship.at, ship.course);
-      send(gps, out, o.gps_baud, "GPS", o.verbose);
+      const double since_start = next_fix - t0;
+      const bool silent = since_start >= o.silence_at && since_start < o.silence_at + o.silence_for;
+      std::string out = gga(o, next_fix + o.time_offset, ship.at);
+      if (o.rmc) out += rmc(o, next_fix + o.time_offset, ship.at, ship.course);
+      if (!silent) send(gps, out, o.gps_baud, "GPS", o.verbose);
       // A stall (a stopped process, a suspended machine) skips the missed fixes.
       do next_fix += o.interval;
       while (next_fix <= now() - o.interval);

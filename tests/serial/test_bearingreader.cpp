@@ -105,6 +105,7 @@ TEST_F(BearingPort, MessagesAsTheyArrive) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::size_t logged = device_log().size();
+    const uint64_t counted = bearing_messages_read();
     device_sends(c.bytes);
     double bearing = c.before;
     GETBEARING(bearing, PORT);
@@ -112,6 +113,8 @@ TEST_F(BearingPort, MessagesAsTheyArrive) {
     std::vector<std::string> log = device_log();
     std::vector<std::string> gained(log.begin() + static_cast<long>(logged), log.end());
     EXPECT_EQ(gained, c.log);
+    // A message found, a bearing or not, counts for the device's health.
+    EXPECT_EQ(bearing_messages_read() - counted, c.log.size() > 1 ? 1u : 0u);
     EXPECT_TRUE(port_is_empty()) << "the reader left bytes on the port";
   }
 }

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -266,6 +267,32 @@ std::vector<double> bearings_of(const std::string& received) {
     out.push_back(std::stod(m.substr(1, m.size() - 2)));
   }
   return out;
+}
+
+// A receiver ahead of the clock, and one that falls silent for a while.
+TEST(DeviceSimulator, TimeOffsetAndSilence) {
+  Device gps = open_device();
+  const double started = static_cast<double>(std::time(nullptr));
+  ASSERT_EQ(run_devsim({"--time-offset", "40", "--gps-silence", "5,8", "--speed", "0"}, &gps, nullptr, 20), 0);
+  std::vector<Fix> f = gga_fixes(gps.received);
+  ASSERT_GE(f.size(), 8u);
+  const double start_of_day = std::fmod(started, 86400.0);
+  double first = f.front().t;
+  if (first < start_of_day - 43200) first += 86400;
+  EXPECT_NEAR(first - start_of_day, 40.0, 2.0) << "the sentences' time 40 s ahead of the clock";
+  // Fixes every second, but none in the eight seconds from the fifth.
+  bool gap = false;
+  for (std::size_t i = 1; i < f.size(); ++i) {
+    double step = f[i].t - f[i - 1].t;
+    if (step < 0) step += 86400;
+    if (step > 1.5) {
+      EXPECT_NEAR(step, 9.0, 1.0) << "one silence of 8 s";
+      EXPECT_FALSE(gap) << "only one silence";
+      gap = true;
+    }
+  }
+  EXPECT_TRUE(gap) << "the receiver never fell silent";
+  EXPECT_NEAR(static_cast<double>(f.size()), 20.0 - 8.0, 2.0);
 }
 
 TEST(DeviceSimulator, BearingsAreRelativeToTheHeadingFromTheHydrophones) {

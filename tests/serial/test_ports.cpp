@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/serial.h"
 #include "platform/serial_internal.h"
 #include "platform/serial_test.h"
@@ -647,6 +648,7 @@ TEST_F(Ports, ADeviceThatGoesAwayIsReopenedWhenItComesBack) {
   close(feed);
   stop_socat(socat);
   ASSERT_TRUE(wait_for([&] { return lines_equal_to(LOST1) == 1; }, 3s)) << "no word of the lost device";
+  EXPECT_EQ(serial_device_state(1), SerialDeviceState::away);
   bool present = true;
   int32_t count = -1;
   EXPECT_EQ(SPORT_PEEK_LINE(1, present, count), 0);
@@ -663,6 +665,7 @@ TEST_F(Ports, ADeviceThatGoesAwayIsReopenedWhenItComesBack) {
   socat = start_socat();
   ASSERT_GT(socat, 0);
   ASSERT_TRUE(wait_for([&] { return lines_equal_to(BACK1) == 1; }, 3s)) << "not reopened";
+  EXPECT_EQ(serial_device_state(1), SerialDeviceState::open);
   feed = open("feed1", O_WRONLY | O_NOCTTY);
   ASSERT_GE(feed, 0);
   send(feed, "$GPGGA,AFTER\r\n");
@@ -675,6 +678,44 @@ TEST_F(Ports, ADeviceThatGoesAwayIsReopenedWhenItComesBack) {
   EXPECT_EQ(lines_equal_to(BACK1), 1);
   stop_socat(socat);
   SPORT_RELEASE(1);
+  EXPECT_EQ(serial_device_state(1), SerialDeviceState::not_open);
+}
+
+// A line read at a later poll tells when it came, not when it was read: the
+// computer's clock is compared with the receiver's time by it.
+TEST_F(Ports, ALineReadLaterTellsWhenItCame) {
+  Pty& gps = device(1);
+  const double first_sent = computer_utc_seconds();
+  const auto first_steady = Clock::now();
+  send(gps.master, "$GPGGA,FIRST\r\n");
+  std::this_thread::sleep_for(700ms);
+  const double second_sent = computer_utc_seconds();
+  send(gps.master, "$GPGGA,SECOND\r\n$GPGSA,CUT");  // the last line has no end yet
+  std::this_thread::sleep_for(700ms);
+
+  EXPECT_EQ(read_line_of(1), "$GPGGA,FIRST");
+  SerialArrival a = serial_last_line_arrival(1);
+  EXPECT_NEAR(a.utc_seconds, first_sent, 0.2);
+  EXPECT_LT(a.steady - first_steady, 200ms);
+  EXPECT_EQ(read_line_of(1), "$GPGGA,SECOND");
+  EXPECT_NEAR(serial_last_line_arrival(1).utc_seconds, second_sent, 0.2);
+
+  // A line handed on without its end (the device fell silent in mid-line)
+  // came with its newest bytes.
+  EXPECT_EQ(read_line_of(1), "$GPGSA,CUT");
+  EXPECT_NEAR(serial_last_line_arrival(1).utc_seconds, second_sent, 0.2);
+
+  // A purge forgets the line ends it threw away.
+  send(gps.master, "$GPGGA,GONE\r\n");
+  ASSERT_TRUE(wait_for([&] { return data_waiting(1) > 0; }, 2s));
+  SPORT_PURGE(1, 3);
+  std::this_thread::sleep_for(500ms);
+  const double third_sent = computer_utc_seconds();
+  send(gps.master, "$GPGGA,THIRD\r\n");
+  ASSERT_TRUE(wait_for([&] { return data_waiting(1) > 0; }, 2s));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(read_line_of(1), "$GPGGA,THIRD");
+  EXPECT_NEAR(serial_last_line_arrival(1).utc_seconds, third_sent, 0.2);
 }
 
 TEST_F(Ports, EveryWayADeviceDisappearsIsNoticed) {

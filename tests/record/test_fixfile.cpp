@@ -79,7 +79,9 @@ TEST(FixFile, ReadsBackWhatItWrites) {
     EXPECT_DOUBLE_EQ(r.orient, 48.0);
     EXPECT_EQ(r.verdict, w.verdict);
     EXPECT_EQ(r.mirror, mirror);
-    if (mirror) EXPECT_DOUBLE_EQ(r.mirror_lon, -6.858);
+    if (mirror) {
+      EXPECT_DOUBLE_EQ(r.mirror_lon, -6.858);
+    }
   }
 }
 

@@ -22,6 +22,9 @@
 #include "core/version.h"
 #include "geo/greatcircle.h"
 #include "survey/survey.h"
+#include "tools/tool_args.h"
+
+const char* const TOOL_NAME = "bronvelt-export";
 
 namespace {
 
@@ -77,28 +80,6 @@ struct Options {
   std::optional<double> tow, utc_offset;
   bool force = false;
 };
-
-[[noreturn]] void usage_error(const std::string& message) {
-  std::fprintf(stderr, "bronvelt-export: %s (see --help)\n", message.c_str());
-  std::exit(2);
-}
-
-bool parse_double(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && errno == 0 && std::isfinite(v);
-}
-
-int parse_hhmm(const std::string& name, const std::string& s) {
-  bool digits = !s.empty() && s.size() <= 4;
-  for (char c : s) digits = digits && c >= '0' && c <= '9';
-  int v = digits ? std::atoi(s.c_str()) : -1;
-  if (v < 0 || v / 100 > 23 || v % 100 > 59)
-    usage_error(name + " wants a time of day HHMM (0000 to 2359), not '" + s + "'");
-  return v / 100 * 60 + v % 100;
-}
 
 Options parse_arguments(int argc, char** argv) {
   Options o;

@@ -17,6 +17,9 @@
 #include "geo/greatcircle.h"
 #include "locate/whalefix.h"
 #include "survey/survey.h"
+#include "tools/tool_args.h"
+
+const char* const TOOL_NAME = "bronvelt-locate";
 
 namespace {
 
@@ -60,29 +63,6 @@ struct Options {
   std::optional<double> tow;
   double sigma = 2.0;
 };
-
-[[noreturn]] void usage_error(const std::string& message) {
-  std::fprintf(stderr, "bronvelt-locate: %s (see --help)\n", message.c_str());
-  std::exit(2);
-}
-
-bool parse_double(std::string_view s, double& v) {
-  if (s.empty()) return false;
-  std::string text(s);
-  char* end = nullptr;
-  errno = 0;
-  v = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && errno == 0 && std::isfinite(v);
-}
-
-int parse_hhmm(const std::string& name, std::string_view s) {
-  bool digits = !s.empty() && s.size() <= 4;
-  for (char c : s) digits = digits && c >= '0' && c <= '9';
-  int v = digits ? std::atoi(std::string(s).c_str()) : -1;
-  if (v < 0 || v / 100 > 23 || v % 100 > 59)
-    usage_error(name + " wants a time of day HHMM (0000 to 2359), not '" + std::string(s) + "'");
-  return v / 100 * 60 + v % 100;
-}
 
 std::pair<double, double> parse_position(std::string_view s) {
   auto comma = s.find(',');

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -166,6 +167,45 @@ bool read_records(const std::string& path, std::vector<SurveyRecord>& records, s
     }
     record->line = number;
     records.push_back(std::move(*record));
+  }
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+// The whale fixes of a FIX_ file. Only code F records are fixes: other codes
+// (alarm records) share the file and are passed over without a word, before
+// their columns are read. A fix that cannot be read is skipped with a warning.
+bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vector<std::string>& warnings,
+                std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
+  }
+  std::string text;
+  long number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    const std::string_view line = trim_end(text);
+    if (line.empty()) continue;
+    if (line.size() >= 6 && line[4] == ' ' && line[5] != 'F') continue;
+    FixRecordReading reading = read_fix_record(line);
+    std::string why = reading.error;
+    if (reading.record) {
+      const FixRecord& f = *reading.record;
+      const int year = f.year < CENTURY_PIVOT ? 2000 + f.year : 1900 + f.year;
+      if (std::chrono::year_month_day{std::chrono::year{year} / f.month / f.day}.ok()) {
+        const long long time =
+            days_from_civil(year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+        fixes.push_back(SurveyFix{number, time, f});
+        continue;
+      }
+      why = "columns 15-20 are not a date (mmddyy)";
+    }
+    warnings.push_back(at_line(path, number) + ": skipped: " + why);
   }
   if (in.bad()) {
     error = "cannot read " + path;
@@ -368,6 +408,15 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
   }
   if (!survey.track_from_log) points = positions_of(survey.records, path, survey.warnings);
   survey.track = make_track_path(std::move(points));
+
+  if (options.read_fixes) {
+    std::string fixes = fix_file_for(path);
+    std::error_code ec;
+    if (!fixes.empty() && std::filesystem::exists(fixes, ec)) {
+      if (!read_fixes(fixes, survey.fixes, survey.warnings, error)) return false;
+      survey.fix_path = fixes;
+    }
+  }
 
   const bool moved = !survey.track.points.empty() && survey.track.along.back() > 0;
   for (std::size_t i = 0; i < survey.records.size(); ++i) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/fixfile.h"
 #include "record/replay.h"
 
 // The live program converts the tow distance of BRONVELT2.INP with 1853 m to
@@ -67,8 +68,16 @@ struct TrackPath {
 // Builds the path from points in time order (as Survey::track holds them).
 TrackPath make_track_path(std::vector<TrackPoint> points);
 
+// A whale fix of the FIX_ file beside the track file.
+struct SurveyFix {
+  long line = 0;        // line number in the fix file, from 1
+  long long time = 0;   // when the fix was made, as SurveyRecord::time
+  FixRecord record;
+};
+
 struct SurveyOptions {
   std::optional<double> tow_metres;  // overrides BRONVELT2.INP beside the file
+  bool read_fixes = false;           // also read the FIX_ file beside the track file
 };
 
 struct Survey {
@@ -78,6 +87,8 @@ struct Survey {
   TrackPath track;                 // the ship's positions in time order
   bool track_from_log = false;     // the positions are the LOG_ file's fixes
   std::vector<SurveyBearing> bearings;  // bearing records that could be placed, in file order
+  std::string fix_path;            // the FIX_ file read, empty when none was there (or none was asked for)
+  std::vector<SurveyFix> fixes;    // its readable whale fixes (code F), in file order
   double tow_nm = 0;               // tow distance used, nautical miles
   std::string tow_from;            // where it came from: "--tow", the INP's path, or "default"
   std::vector<std::string> warnings;  // each names its file and line
@@ -85,7 +96,10 @@ struct Survey {
 
 // Reads the track file at `path` and what lies beside it. False with `error`
 // set when the track file (or a BRONVELT2.INP that must be used) cannot be
-// read; records that cannot be read are skipped with a warning.
+// read; records that cannot be read are skipped with a warning. With
+// `read_fixes`, a FIX_ file beside the track file that cannot be opened is an
+// error too; of its lines, records of other codes (alarms) are passed over in
+// silence and fixes that cannot be read are skipped with a warning.
 bool read_survey(const std::string& path, const SurveyOptions& options, Survey& survey, std::string& error);
 
 // The name of a companion file beside `track_path`: the same hhmm.Mdd with

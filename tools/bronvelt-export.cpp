@@ -1,7 +1,7 @@
 // bronvelt-export: a recorded survey into a GIS. Reads a track file (and the
-// LOG_ file and BRONVELT2.INP beside it) and writes its track, fixes, bearing
-// lines, marks and other records as layers through GDAL/OGR, in the format
-// of the output's extension.
+// LOG_ and FIX_ files and BRONVELT2.INP beside it) and writes its track,
+// fixes, bearing lines, marks, other records and whale fixes as layers
+// through GDAL/OGR, in the format of the output's extension.
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
@@ -32,7 +32,8 @@ const char* const USAGE = R"(Usage: bronvelt-export FILE -o OUT [options]
 
 Writes a recorded survey into a GIS format. FILE is a track file
 (VELThhmm.Mdd); the LOG_ file of the same name beside it, when there, gives
-the ship's fixes, else the records' own positions do. The format follows the
+the ship's fixes, else the records' own positions do; the FIX_ file beside
+it, when there, gives the whale fixes. The format follows the
 extension of OUT: .gpkg (GeoPackage, recommended), .gpx, .kml, .geojson, .csv.
 
   -o, --output OUT    the file to write
@@ -58,7 +59,15 @@ Layers (WGS 84, EPSG:4326):
              and distance from the ship
   events     every other record at the ship's position: code, word, text,
              time, effort
-GPX gets the track and the marks and events as waypoints. GeoJSON and CSV
+  whale_fixes         the whale fixes of the FIX_ file at their position:
+                      fix number, time, verdict, RMS residual, bearings
+                      used, range and bearing from the ship, 95 % error
+                      ellipse (semi-axes, direction of the major axis) and
+                      the mirror solution (empty when there was none)
+  whale_fix_ellipses  each fix's 95 % error ellipse as a polygon
+Without a FIX_ file there are no whale fix layers. GPX gets the track and
+the marks, events and whale fixes as waypoints; the ellipses have no GPX
+form. GeoJSON and CSV
 hold one layer a file: with --layer, OUT holds that layer; without it each
 layer goes to OUT's name with _LAYER before the extension (out_track.csv ...).
 
@@ -66,13 +75,16 @@ Exit status: 0 on success, 1 when FILE cannot be read or OUT cannot be
 written (nothing is left half written), 2 for bad arguments.
 )";
 
-const char* const LAYERS[] = {"track", "fixes", "bearings", "marks", "events"};
+const char* const LAYERS[] = {"track", "fixes", "bearings", "marks", "events", "whale_fixes", "whale_fix_ellipses"};
 
 // A run of the track ends where no position came for this long: the receiver
 // lost its fix or the program was stopped.
 constexpr long long RUN_GAP_SECONDS = 5 * 60;
 // Bearing lines are drawn this long on the plot, nautical miles.
 constexpr double BEARING_LINE_NM = 10.0;
+// Vertices of a whale fix's error ellipse: every 5 degrees round it looks
+// round at any zoom a GIS user would view it at.
+constexpr int ELLIPSE_VERTICES = 72;
 
 struct Options {
   std::string file, out, layer;
@@ -132,8 +144,12 @@ Options parse_arguments(int argc, char** argv) {
     }
     if (name == "--layer") {
       bool known = false;
-      for (const char* l : LAYERS) known = known || value == l;
-      if (!known) usage_error("--layer wants one of track, fixes, bearings, marks, events, not '" + value + "'");
+      std::string names;
+      for (const char* l : LAYERS) {
+        known = known || value == l;
+        names += (names.empty() ? "" : ", ") + std::string(l);
+      }
+      if (!known) usage_error("--layer wants one of " + names + ", not '" + value + "'");
       o.layer = value;
     }
   }
@@ -485,6 +501,110 @@ bool write_records(Writer& w, const Survey& s) {
   return true;
 }
 
+// The 95 % error ellipse of a fix round its position, closed: the semi-axes
+// laid off in the plane at the fix along the major axis's direction and
+// across it, each vertex placed on the sphere by its distance and direction
+// from the fix (as the plot lays off its bearing lines).
+OGRLinearRing ellipse_ring(const FixRecord& fix) {
+  OGRLinearRing ring;
+  for (int k = 0; k < ELLIPSE_VERTICES; ++k) {
+    const double t = 2 * M_PI * k / ELLIPSE_VERTICES, o = fix.orient * M_PI / 180;
+    const double along = fix.major * std::cos(t), across = fix.minor * std::sin(t);
+    const double east = along * std::sin(o) + across * std::cos(o);
+    const double north = along * std::cos(o) - across * std::sin(o);
+    double lat = fix.lat, lon = fix.lon, vertex_lat = fix.lat, vertex_lon = fix.lon;
+    double distance = std::hypot(east, north), course = std::atan2(east, north) * 180 / M_PI;
+    if (course < 0) course += 360;
+    if (distance > 0) GREATCIRCLE(lat, lon, vertex_lat, vertex_lon, course, distance);
+    ring.addPoint(vertex_lon, vertex_lat);
+  }
+  ring.closeRings();
+  return ring;
+}
+
+// The whale fixes as points, then their ellipses: each layer made just before
+// its features are written, as KML wants. GPX has the fixes among its
+// waypoints (before the track, as it wants) and no form for the ellipses.
+bool write_whale_fixes(Writer& w, const Survey& s) {
+  if (s.fix_path.empty()) return true;
+  const bool gpx = std::string(w.format.driver) == "GPX";
+  if (w.wanted("whale_fixes")) {
+    OGRLayer* l = nullptr;
+    if (gpx) {
+      auto made = w.layers.find("waypoints");
+      l = made != w.layers.end() ? made->second
+                                 : w.layer("waypoints", wkbPoint,
+                                           {{"name", OFTString}, {"desc", OFTString}, {"time", OFTDateTime}});
+    } else {
+      l = w.layer("whale_fixes", wkbPoint,
+                  {{"fix", OFTInteger}, {"time", OFTDateTime}, {"verdict", OFTString}, {"rms_deg", OFTReal},
+                   {"bearings_used", OFTInteger}, {"range_nm", OFTReal}, {"bearing_deg", OFTReal},
+                   {"major_nm", OFTReal}, {"minor_nm", OFTReal}, {"orient_deg", OFTReal}, {"mirror_lat", OFTReal},
+                   {"mirror_lon", OFTReal}, {"mirror_rms_deg", OFTReal}, {"line", OFTInteger}});
+    }
+    if (!l) return false;
+    for (const SurveyFix& sf : s.fixes) {
+      if (!in_window(w.options, sf.time)) continue;
+      const FixRecord& fix = sf.record;
+      OGRFeature f(l->GetLayerDefn());
+      OGRPoint at = point(fix.lat, fix.lon);
+      f.SetGeometry(&at);
+      w.set_time(f, "time", sf.time);
+      if (gpx) {
+        char desc[256];
+        int n = std::snprintf(desc, sizeof desc,
+                              "whale fix %d: %s, %d bearings, RMS %.2f deg, %.2f nm %.0f deg from the ship, 95 %% "
+                              "ellipse %.3f by %.3f nm, major axis %.0f deg",
+                              fix.number, fix.verdict.c_str(), fix.n, fix.rms, fix.range, fix.bearing, fix.major,
+                              fix.minor, fix.orient);
+        if (fix.mirror && n > 0 && n < static_cast<int>(sizeof desc))
+          std::snprintf(desc + n, sizeof desc - n, ", mirror %.4f %.4f RMS %.2f deg", fix.mirror_lat, fix.mirror_lon,
+                        fix.mirror_rms);
+        f.SetField("name", ("WHALE FIX " + std::to_string(fix.number)).c_str());
+        f.SetField("desc", desc);
+      } else {
+        f.SetField("fix", fix.number);
+        f.SetField("verdict", fix.verdict.c_str());
+        f.SetField("rms_deg", fix.rms);
+        f.SetField("bearings_used", fix.n);
+        f.SetField("range_nm", fix.range);
+        f.SetField("bearing_deg", fix.bearing);
+        f.SetField("major_nm", fix.major);
+        f.SetField("minor_nm", fix.minor);
+        f.SetField("orient_deg", fix.orient);
+        if (fix.mirror) {
+          f.SetField("mirror_lat", fix.mirror_lat);
+          f.SetField("mirror_lon", fix.mirror_lon);
+          f.SetField("mirror_rms_deg", fix.mirror_rms);
+        } else {
+          for (const char* field : {"mirror_lat", "mirror_lon", "mirror_rms_deg"}) f.SetFieldNull(f.GetFieldIndex(field));
+        }
+        f.SetField("line", static_cast<int>(sf.line));
+      }
+      if (!w.add(l, f)) return false;
+    }
+  }
+  if (w.wanted("whale_fix_ellipses") && !gpx) {
+    OGRLayer* l = w.layer("whale_fix_ellipses", wkbPolygon,
+                          {{"fix", OFTInteger}, {"time", OFTDateTime}, {"verdict", OFTString}, {"line", OFTInteger}});
+    if (!l) return false;
+    for (const SurveyFix& sf : s.fixes) {
+      if (!in_window(w.options, sf.time)) continue;
+      OGRPolygon ellipse;
+      OGRLinearRing ring = ellipse_ring(sf.record);
+      ellipse.addRing(&ring);
+      OGRFeature f(l->GetLayerDefn());
+      f.SetGeometry(&ellipse);
+      f.SetField("fix", sf.record.number);
+      w.set_time(f, "time", sf.time);
+      f.SetField("verdict", sf.record.verdict.c_str());
+      f.SetField("line", static_cast<int>(sf.line));
+      if (!w.add(l, f)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -495,7 +615,7 @@ int main(int argc, char** argv) {
     usage_error("cannot tell the format of '" + o.out + "': give it the extension .gpkg, .gpx, .kml, .geojson or .csv");
   w.format = *format;
   if (!w.format.one_layer_a_file && !o.layer.empty() && std::string(w.format.driver) == "GPX" &&
-      (o.layer == "bearings" || o.layer == "fixes"))
+      (o.layer == "bearings" || o.layer == "fixes" || o.layer == "whale_fix_ellipses"))
     usage_error("GPX holds the track and waypoints only, not the layer '" + o.layer + "'");
 
   // The files to be written: none may exist unless --force.
@@ -517,12 +637,18 @@ int main(int argc, char** argv) {
   std::string error;
   SurveyOptions survey_options;
   survey_options.tow_metres = o.tow;
+  survey_options.read_fixes = true;
   if (!read_survey(o.file, survey_options, survey, error)) {
     std::fprintf(stderr, "bronvelt-export: %s\n", error.c_str());
     return 1;
   }
   for (const auto& warning : survey.warnings)
     std::fprintf(stderr, "bronvelt-export: warning: %s\n", warning.c_str());
+  if (survey.fix_path.empty() && (o.layer == "whale_fixes" || o.layer == "whale_fix_ellipses")) {
+    std::fprintf(stderr, "bronvelt-export: no whale fix file %s beside %s for the layer %s\n",
+                 fix_file_for(o.file).c_str(), o.file.c_str(), o.layer.c_str());
+    return 1;
+  }
 
   GDALAllRegister();
   CPLSetErrorHandler(CPLQuietErrorHandler);  // GDAL's messages go into ours
@@ -537,7 +663,8 @@ int main(int argc, char** argv) {
   }
 
   // The waypoints before the track: GPX wants them in that order.
-  bool ok = write_records(w, survey) && write_track(w, survey) && write_bearings(w, survey);
+  bool ok = write_records(w, survey) && write_whale_fixes(w, survey) && write_track(w, survey) &&
+            write_bearings(w, survey);
   for (auto& [p, d] : w.files) {
     if (ok && w.in_transaction.count(d) && d->CommitTransaction() != OGRERR_NONE) {
       ok = false;

@@ -3,7 +3,8 @@
 # with GDAL's own ogrinfo: every record once, in its layer, at its recorded
 # position to 1e-4 degrees, with its time; the fixes of the log file; bearing
 # lines from the hydrophones to where a great circle puts their ends (checked
-# with GeodSolve on a sphere of 21600 nautical miles round); the other formats;
+# with GeodSolve on a sphere of 21600 nautical miles round); the whale fixes
+# of the FIX_ file and their error ellipses; the other formats;
 # an existing output kept; bad arguments and outputs that cannot be written.
 set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}
@@ -11,7 +12,7 @@ SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 EXPORT=$BUILD_DIR/bronvelt-export
 WORK=$(mktemp -d /tmp/bronvelt-export-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-cp "$SOURCE_DIR"/tests/survey/fixtures/{VELT0904.315,LOG_0904.315,BRONVELT2.INP} "$WORK/"
+cp "$SOURCE_DIR"/tests/survey/fixtures/{VELT0904.315,LOG_0904.315,FIX_0904.315,BRONVELT2.INP} "$WORK/"
 cd "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 TRACK=VELT0904.315
@@ -100,6 +101,51 @@ awk -F'\t' 'NR == FNR { rec[FNR] = $0; next } $2 == 1 {
     if (d < 0.08 || d > 0.21) { print "line " $1 ": origin " d " nm from the recorded position"; bad = 1 } }
   END { exit bad }' $TRACK bearings.txt >diff.txt || fail "origins: $(head -3 diff.txt)"
 
+# --- Whale fixes: each F record of the fix file once (its alarm record, code
+# A, passed over without a warning), at its position, with its fields.
+WHALE_FIELDS="line fix time verdict rms_deg bearings_used range_nm bearing_deg major_nm minor_nm orient_deg mirror_lat mirror_lon mirror_rms_deg"
+features survey.gpkg whale_fixes $WHALE_FIELDS >whale.txt
+[ "$(cut -f1 whale.txt | tr '\n' ' ')" = "$(grep -n '^.....F' FIX_0904.315 | cut -d: -f1 | tr '\n' ' ')" ] ||
+  fail "whale fixes are not the F records: $(cut -f1-4 whale.txt)"
+awk -F'\t' 'NR == FNR { rec[FNR] = $0; next }
+  function col(a, b) { return substr(r, a, b - a + 1) }
+  function trim(s) { gsub(/^ +| +$/, "", s); return s }
+  { r = rec[$1]; split($15, xy, " ")
+    t = sprintf("20%s/%s/%s %s:%s:%s", col(19, 20), col(15, 16), col(17, 18), col(8, 9), col(10, 11), col(12, 13))
+    want = col(1, 4) + 0 "|" t "|" trim(col(101, 110)) "|" col(75, 80) + 0 "|" col(71, 74) + 0 "|" col(59, 65) + 0 "|" \
+      col(66, 70) + 0 "|" col(81, 87) + 0 "|" col(88, 94) + 0 "|" col(95, 99) + 0
+    if (trim(col(111, 135)) == "") want = want "|(null)|(null)|(null)"
+    else want = want "|" col(111, 119) + 0 "|" col(120, 129) + 0 "|" col(130, 135) + 0
+    got = $2 "|" $3 "|" $4; for (i = 5; i <= 14; i++) got = got "|" ($i == "(null)" ? $i : $i + 0)
+    if (got != want) { print "line " $1 ": " got ", want " want; bad = 1 }
+    if ((xy[1] - col(49, 58))^2 > 1e-8 || (xy[2] - col(40, 48))^2 > 1e-8) { print "line " $1 ": at " $15; bad = 1 }
+  } END { exit bad }' FIX_0904.315 whale.txt >diff.txt || fail "whale fixes: $(head -3 diff.txt)"
+grep -q $'\t(null)\t(null)\t(null)\t' whale.txt && grep -q $'\tAMBIGUOUS\t' whale.txt || fail "fixture lacks a fix without mirror"
+ogrinfo -so survey.gpkg whale_fixes | grep -q "local time, as recorded" || fail "whale fix layer description"
+
+# Their 95 % ellipses: a closed ring of 72 vertices, the first the semi-major
+# axis away from the fix along the axis's direction (GeodSolve on the same
+# sphere: the two agree to about 1e-11 degrees, so 1e-8, a millimetre, leaves
+# room for rounding only), and every vertex on the ellipse laid off at the fix
+# (distance and direction from the fix give (u/a)^2 + (v/b)^2 = 1; the
+# great-circle routine's rounding reaches 4e-6, a wrong axis or direction
+# would be off by far more than the 1e-4 allowed).
+features survey.gpkg whale_fix_ellipses line fix verdict >ellipses.txt
+[ "$(cut -f1-3 ellipses.txt)" = "$(cut -f1,2,4 whale.txt)" ] || fail "ellipses: $(cut -f1-3 ellipses.txt)"
+awk -F'\t' '{ if (NF - 3 != 73 || $4 != $NF) { print "line " $1 ": " NF - 3 " points, " $4 " to " $NF; bad = 1 } }
+  END { exit bad }' ellipses.txt >diff.txt || fail "ellipse rings: $(cat diff.txt)"
+paste whale.txt ellipses.txt | awk -F'\t' '{ split($15, xy, " "); print xy[2], xy[1], $11, $9 }' |
+  GeodSolve -e "$R" 0 -p 12 >axis_ends.txt
+paste ellipses.txt axis_ends.txt | awk -F'\t' '{ split($4, v, " "); split($NF, g, " ")
+    if ((v[1] - g[2])^2 > 1e-16 || (v[2] - g[1])^2 > 1e-16) { print "line " $1 ": first vertex " $4 ", axis end " g[2] " " g[1]; bad = 1 } }
+  END { exit bad }' >diff.txt || fail "ellipse axis: $(cat diff.txt)"
+paste whale.txt ellipses.txt | awk -F'\t' '{ split($15, xy, " "); for (i = 19; i <= NF; i++) { split($i, v, " "); print xy[2], xy[1], v[2], v[1] } }' |
+  GeodSolve -i -e "$R" 0 -p 12 >vertices.txt
+paste whale.txt ellipses.txt | awk -F'\t' 'NR == FNR { for (i = 19; i <= NF; i++) { a[++n] = $9; b[n] = $10; o[n] = $11; line[n] = $1 }; next }
+  { k++; split($0, g, " "); r = atan2(0, -1) / 180; u = g[3] * cos((g[1] - o[k]) * r) / a[k]; v = g[3] * sin((g[1] - o[k]) * r) / b[k]
+    if ((u * u + v * v - 1)^2 > 1e-8) { print "line " line[k] ": vertex " k " at " u * u + v * v " of the ellipse"; bad = 1 } }
+  END { exit bad || k == 0 }' - vertices.txt >diff.txt || fail "ellipse vertices: $(head -3 diff.txt)"
+
 # --- Times in UTC with --utc-offset; a time window.
 "$EXPORT" $TRACK -o utc.gpkg --utc-offset 1 --layer events 2>/dev/null || fail "--utc-offset"
 [ "$(features utc.gpkg events line time | head -1 | cut -f2)" = "2026/03/15 08:04:56+00" ] || fail "UTC time: $(features utc.gpkg events line time | head -1)"
@@ -109,17 +155,29 @@ ogrinfo -so survey.gpkg events | grep -q "local time, as recorded" || fail "laye
 "$EXPORT" $TRACK -o window.gpkg --from 0910 --to 0914 2>/dev/null || fail "--from --to"
 features window.gpkg events time >w.txt
 features window.gpkg bearings time >>w.txt
+features window.gpkg whale_fixes time fix >wf.txt
+[ "$(cut -f2 wf.txt)" = 1 ] || fail "whale fixes in 09:10-09:14: $(cat wf.txt)"
+features window.gpkg whale_fix_ellipses time >>wf.txt
+cut -f1 wf.txt >>w.txt
 awk -F'\t' '{ split($1, t, " "); if (t[2] < "09:10:00" || t[2] > "09:14:59") { print $1; bad = 1 } } END { exit bad || NR == 0 }' w.txt ||
   fail "records outside 09:10-09:14: $(head -3 w.txt)"
 
 # --- The other formats.
 "$EXPORT" $TRACK -o survey.gpx 2>/dev/null || fail "GPX"
-[ "$(ogrinfo -so survey.gpx waypoints | awk '/Feature Count/ { print $3 }')" -eq "$(($(wc -l <events.txt) + 2))" ] || fail "GPX waypoints"
+[ "$(ogrinfo -so survey.gpx waypoints | awk '/Feature Count/ { print $3 }')" -eq "$(($(wc -l <events.txt) + 2 + 3))" ] || fail "GPX waypoints"
+ogrinfo -q survey.gpx waypoints -where "name = 'WHALE FIX 2'" | grep -q 'desc (String) = whale fix 2: RESOLVED, 11 bearings' &&
+  ogrinfo -q survey.gpx waypoints -where "name = 'WHALE FIX 2'" | grep -q 'POINT (-6.9377 57.5487)' ||
+  fail "GPX whale fix: $(ogrinfo -q survey.gpx waypoints -where "name = 'WHALE FIX 2'")"
 [ "$(ogrinfo -so survey.gpx tracks | awk '/Feature Count/ { print $3 }')" -eq 1 ] || fail "GPX track"
 "$EXPORT" $TRACK -o survey.kml 2>/dev/null || fail "KML"
 [ "$(ogrinfo -so survey.kml bearings | awk '/Feature Count/ { print $3 }')" -eq "$(wc -l <bearings.txt)" ] || fail "KML bearings"
+for layer in whale_fixes whale_fix_ellipses; do
+  [ "$(ogrinfo -so survey.kml $layer | awk '/Feature Count/ { print $3 }')" -eq 3 ] || fail "KML $layer"
+done
 "$EXPORT" $TRACK -o survey.csv 2>/dev/null || fail "CSV"
-for layer in track fixes bearings marks events; do [ -s survey_$layer.csv ] || fail "no survey_$layer.csv"; done
+for layer in track fixes bearings marks events whale_fixes whale_fix_ellipses; do [ -s survey_$layer.csv ] || fail "no survey_$layer.csv"; done
+[ "$(sed -n 3p survey_whale_fixes.csv | cut -d, -f3-5,12-14)" = '2026-03-15T09:18:50,RESOLVED,1.28,,,' ] ||
+  fail "CSV whale fix: $(sed -n 3p survey_whale_fixes.csv)"
 [ "$(sed -n 2p survey_events.csv | cut -d, -f5)" = 2026-03-15T09:04:56 ] || fail "CSV time: $(sed -n 2p survey_events.csv)"
 "$EXPORT" $TRACK -o marks.geojson --layer marks 2>/dev/null || fail "GeoJSON"
 [ "$(ogrinfo -so marks.geojson | grep -c '^[0-9]*:')" -eq 1 ] && grep -q '"time": "2026-03-15T09:08:34"' marks.geojson ||
@@ -140,14 +198,30 @@ sed '10s/57.5/57.x/' $TRACK >VELT1111.315
 grep -q "warning: VELT1111.315, line 10: skipped" err.txt || fail "no warning: $(cat err.txt)"
 [ "$(($(ogrinfo -so damaged.gpkg events | awk '/Feature Count/ { print $3 }') + 1))" -eq "$(wc -l <events.txt)" ] ||
   fail "damaged file: events"
+# A whale fix that cannot be read: named by its line, the other fixes kept;
+# the alarm record still passed over in silence.
+sed '2s/57.5487/57.x487/' FIX_0904.315 >FIX_1111.315
+"$EXPORT" VELT1111.315 -o damaged_fixes.gpkg 2>err.txt || fail "damaged fix file: exit $?"
+grep -q 'warning: FIX_1111.315, line 2: skipped: COLUMNS 40-48 ARE NOT A LATITUDE' err.txt ||
+  fail "no warning for the fix: $(cat err.txt)"
+[ "$(grep -c FIX_ err.txt)" -eq 1 ] || fail "more than the damaged fix warned of: $(cat err.txt)"
+[ "$(features damaged_fixes.gpkg whale_fixes fix | cut -f1 | tr '\n' ' ')" = "1 3 " ] || fail "fixes kept from the damaged file"
+# No fix file: no whale fix layers and no complaint, unless they are asked for.
+cp $TRACK VELT2222.315
+"$EXPORT" VELT2222.315 -o nofix.gpkg 2>err.txt || fail "no fix file: exit $?: $(cat err.txt)"
+ogrinfo -so nofix.gpkg | grep -q whale_fix && fail "whale fix layers without a fix file"
+ogrinfo -so nofix.gpkg | grep -q events || fail "no layers without a fix file"
+grep -q FIX_ err.txt && fail "a complaint about the missing fix file: $(cat err.txt)"
 
 # --- Bad arguments, files that cannot be read, outputs that cannot be written.
 cases=(
   "2|no track file given|-o x.gpkg"
   "2|-o OUT is missing|$TRACK"
   "2|cannot tell the format of 'x.shp'|$TRACK -o x.shp"
-  "2|--layer wants one of track, fixes, bearings, marks, events, not 'ships'|$TRACK -o x.gpkg --layer ships"
+  "2|--layer wants one of track, fixes, bearings, marks, events, whale_fixes, whale_fix_ellipses, not 'ships'|$TRACK -o x.gpkg --layer ships"
   "2|GPX holds the track and waypoints only, not the layer 'bearings'|$TRACK -o x.gpx --layer bearings"
+  "2|GPX holds the track and waypoints only, not the layer 'whale_fix_ellipses'|$TRACK -o x.gpx --layer whale_fix_ellipses"
+  "1|no whale fix file FIX_2222.315 beside VELT2222.315 for the layer whale_fixes|VELT2222.315 -o x.gpkg --layer whale_fixes"
   "2|--utc-offset wants hours from -14 to 14, not '15'|$TRACK -o x.gpkg --utc-offset 15"
   "2|--from wants a time of day HHMM (0000 to 2359), not '2400'|$TRACK -o x.gpkg --from 2400"
   "2|--tow wants a distance in metres, 0 or more, not 'far'|$TRACK -o x.gpkg --tow far"
@@ -168,4 +242,4 @@ done
 
 [[ $("$EXPORT" --version) =~ ^bronvelt-export\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version"
 "$EXPORT" --help | grep -q "^Usage: bronvelt-export FILE -o OUT" || fail "--help"
-echo "export: $records records, $(wc -l <fixes.txt) fixes, $(wc -l <bearings.txt) bearing lines read back"
+echo "export: $records records, $(wc -l <fixes.txt) fixes, $(wc -l <bearings.txt) bearing lines, $(wc -l <whale.txt) whale fixes read back"

@@ -67,9 +67,9 @@ Layers (WGS 84, EPSG:4326):
   whale_fix_ellipses  each fix's 95 % error ellipse as a polygon
 Without a FIX_ file there are no whale fix layers. GPX gets the track and
 the marks, events and whale fixes as waypoints; the ellipses have no GPX
-form. GeoJSON and CSV
-hold one layer a file: with --layer, OUT holds that layer; without it each
-layer goes to OUT's name with _LAYER before the extension (out_track.csv ...).
+form. GeoJSON and CSV hold one layer a file: with --layer, OUT holds that
+layer; without it each layer goes to OUT's name with _LAYER before the
+extension (out_track.csv ...).
 
 Exit status: 0 on success, 1 when FILE cannot be read or OUT cannot be
 written (nothing is left half written), 2 for bad arguments.

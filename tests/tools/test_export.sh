@@ -227,9 +227,12 @@ cases=(
   "2|--tow wants a distance in metres, 0 or more, not 'far'|$TRACK -o x.gpkg --tow far"
   "2|unknown option '--format'|$TRACK -o x.gpkg --format GPKG"
   "1|cannot open NOSUCH.315|NOSUCH.315 -o x.gpkg"
+  "1|cannot read FIX_3333.315|VELT3333.315 -o x.gpkg"
   "1|cannot write $TRACK/x.gpkg|$TRACK -o $TRACK/x.gpkg"
   "1|cannot make layer track in nodir/x.csv|$TRACK -o nodir/x.csv --layer track"
 )
+cp $TRACK VELT3333.315
+mkdir FIX_3333.315   # a fix file there that cannot be read
 for c in "${cases[@]}"; do
   IFS='|' read -r want message args <<<"$c"
   status=0

@@ -1,6 +1,7 @@
 #include "survey/survey.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -175,9 +176,10 @@ bool read_records(const std::string& path, std::vector<SurveyRecord>& records, s
   return true;
 }
 
-// The whale fixes of a FIX_ file. Only code F records are fixes: other codes
-// (alarm records) share the file and are passed over without a word, before
-// their columns are read. A fix that cannot be read is skipped with a warning.
+// The whale fixes of a FIX_ file. Only code F records are fixes: records of
+// other codes (a letter in column 6: alarm records) share the file and are
+// passed over without a word, before their columns are read. A line that is
+// not a readable fix is skipped with a warning.
 bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vector<std::string>& warnings,
                 std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -191,10 +193,14 @@ bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vec
     ++number;
     const std::string_view line = trim_end(text);
     if (line.empty()) continue;
-    if (line.size() >= 6 && line[4] == ' ' && line[5] != 'F') continue;
+    const bool other_code = line.size() >= 6 && line[4] == ' ' && line[5] != 'F' &&
+                            std::isalpha(static_cast<unsigned char>(line[5]));
+    if (other_code) continue;
     FixRecordReading reading = read_fix_record(line);
     std::string why = reading.error;
-    if (reading.record) {
+    if (reading.record && reading.record->code != 'F') {
+      why = "column 6 holds no record code";
+    } else if (reading.record) {
       const FixRecord& f = *reading.record;
       const int year = f.year < CENTURY_PIVOT ? 2000 + f.year : 1900 + f.year;
       if (std::chrono::year_month_day{std::chrono::year{year} / f.month / f.day}.ok()) {

@@ -200,11 +200,13 @@ grep -q "warning: VELT1111.315, line 10: skipped" err.txt || fail "no warning: $
   fail "damaged file: events"
 # A whale fix that cannot be read: named by its line, the other fixes kept;
 # the alarm record still passed over in silence.
-sed '2s/57.5487/57.x487/' FIX_0904.315 >FIX_1111.315
+# A line without a code in column 6 is no alarm to pass over either.
+{ sed '2s/57.5487/57.x487/' FIX_0904.315; sed -n '1s/^\(....\) F/\1  /p' FIX_0904.315; } >FIX_1111.315
 "$EXPORT" VELT1111.315 -o damaged_fixes.gpkg 2>err.txt || fail "damaged fix file: exit $?"
-grep -q 'warning: FIX_1111.315, line 2: skipped: COLUMNS 40-48 ARE NOT A LATITUDE' err.txt ||
-  fail "no warning for the fix: $(cat err.txt)"
-[ "$(grep -c FIX_ err.txt)" -eq 1 ] || fail "more than the damaged fix warned of: $(cat err.txt)"
+grep -q 'warning: FIX_1111.315, line 2: skipped: COLUMNS 40-48 ARE NOT A LATITUDE' err.txt &&
+  grep -q 'warning: FIX_1111.315, line 5: skipped: column 6 holds no record code' err.txt ||
+  fail "no warning for the fixes: $(cat err.txt)"
+[ "$(grep -c FIX_ err.txt)" -eq 2 ] || fail "more than the damaged fixes warned of: $(cat err.txt)"
 [ "$(features damaged_fixes.gpkg whale_fixes fix | cut -f1 | tr '\n' ' ')" = "1 3 " ] || fail "fixes kept from the damaged file"
 # No fix file: no whale fix layers and no complaint, unless they are asked for.
 cp $TRACK VELT2222.315

@@ -55,6 +55,8 @@ wait_for 10 fixed || fail "no fix recorded after the click at $wx,$wy and F: $(t
 sleep 1
 import -window root fix.png
 [ -n "${WHALE_FIX_PNG:-}" ] && cp fix.png "$WHALE_FIX_PNG"
+# The run's files, for a fixture of the offline tools.
+[ -n "${WHALE_FIX_KEEP:-}" ] && cp "$TRACK" "$LOG" "$FIXES" BRONVELT2.INP "$WHALE_FIX_KEEP/"
 
 [ "$(wc -l <"$FIXES")" -eq 1 ] || fail "more than one fix record: $(cat "$FIXES")"
 fix=$(cat "$FIXES")

@@ -101,50 +101,65 @@ awk -F'\t' 'NR == FNR { rec[FNR] = $0; next } $2 == 1 {
     if (d < 0.08 || d > 0.21) { print "line " $1 ": origin " d " nm from the recorded position"; bad = 1 } }
   END { exit bad }' $TRACK bearings.txt >diff.txt || fail "origins: $(head -3 diff.txt)"
 
-# --- Whale fixes: each F record of the fix file once (its alarm record, code
-# A, passed over without a warning), at its position, with its fields.
+# --- Whale fixes: each F record of the fix file once (other codes passed
+# over), at its position, with its fields.
 WHALE_FIELDS="line fix time verdict rms_deg bearings_used range_nm bearing_deg major_nm minor_nm orient_deg mirror_lat mirror_lon mirror_rms_deg"
-features survey.gpkg whale_fixes $WHALE_FIELDS >whale.txt
-[ "$(cut -f1 whale.txt | tr '\n' ' ')" = "$(grep -n '^.....F' FIX_0904.315 | cut -d: -f1 | tr '\n' ' ')" ] ||
-  fail "whale fixes are not the F records: $(cut -f1-4 whale.txt)"
-awk -F'\t' 'NR == FNR { rec[FNR] = $0; next }
-  function col(a, b) { return substr(r, a, b - a + 1) }
-  function trim(s) { gsub(/^ +| +$/, "", s); return s }
-  { r = rec[$1]; split($15, xy, " ")
-    t = sprintf("20%s/%s/%s %s:%s:%s", col(19, 20), col(15, 16), col(17, 18), col(8, 9), col(10, 11), col(12, 13))
-    want = col(1, 4) + 0 "|" t "|" trim(col(101, 110)) "|" col(75, 80) + 0 "|" col(71, 74) + 0 "|" col(59, 65) + 0 "|" \
-      col(66, 70) + 0 "|" col(81, 87) + 0 "|" col(88, 94) + 0 "|" col(95, 99) + 0
-    if (trim(col(111, 135)) == "") want = want "|(null)|(null)|(null)"
-    else want = want "|" col(111, 119) + 0 "|" col(120, 129) + 0 "|" col(130, 135) + 0
-    got = $2 "|" $3 "|" $4; for (i = 5; i <= 14; i++) got = got "|" ($i == "(null)" ? $i : $i + 0)
-    if (got != want) { print "line " $1 ": " got ", want " want; bad = 1 }
-    if ((xy[1] - col(49, 58))^2 > 1e-8 || (xy[2] - col(40, 48))^2 > 1e-8) { print "line " $1 ": at " $15; bad = 1 }
-  } END { exit bad }' FIX_0904.315 whale.txt >diff.txt || fail "whale fixes: $(head -3 diff.txt)"
+check_whale_fixes() { # export, its fix file
+  local gpkg=$1 fixes=$2
+  features "$gpkg" whale_fixes $WHALE_FIELDS >whale.txt
+  [ "$(cut -f1 whale.txt | tr '\n' ' ')" = "$(grep -n '^.....F' "$fixes" | cut -d: -f1 | tr '\n' ' ')" ] ||
+    fail "$fixes: whale fixes are not the F records: $(cut -f1-4 whale.txt)"
+  awk -F'\t' 'NR == FNR { rec[FNR] = $0; next }
+    function col(a, b) { return substr(r, a, b - a + 1) }
+    function trim(s) { gsub(/^ +| +$/, "", s); return s }
+    { r = rec[$1]; split($15, xy, " ")
+      t = sprintf("20%s/%s/%s %s:%s:%s", col(19, 20), col(15, 16), col(17, 18), col(8, 9), col(10, 11), col(12, 13))
+      want = col(1, 4) + 0 "|" t "|" trim(col(101, 110)) "|" col(75, 80) + 0 "|" col(71, 74) + 0 "|" col(59, 65) + 0 "|" \
+        col(66, 70) + 0 "|" col(81, 87) + 0 "|" col(88, 94) + 0 "|" col(95, 99) + 0
+      if (trim(col(111, 135)) == "") want = want "|(null)|(null)|(null)"
+      else want = want "|" col(111, 119) + 0 "|" col(120, 129) + 0 "|" col(130, 135) + 0
+      got = $2 "|" $3 "|" $4; for (i = 5; i <= 14; i++) got = got "|" ($i == "(null)" ? $i : $i + 0)
+      if (got != want) { print "line " $1 ": " got ", want " want; bad = 1 }
+      if ((xy[1] - col(49, 58))^2 > 1e-8 || (xy[2] - col(40, 48))^2 > 1e-8) { print "line " $1 ": at " $15; bad = 1 }
+    } END { exit bad }' "$fixes" whale.txt >diff.txt || fail "$fixes: whale fixes: $(head -3 diff.txt)"
+
+  # Their 95 % ellipses: a closed ring of 72 vertices, the first the semi-major
+  # axis away from the fix along the axis's direction (GeodSolve on the same
+  # sphere: the two agree to about 1e-11 degrees, so 1e-8, a millimetre, leaves
+  # room for rounding only), and every vertex on the ellipse laid off at the fix
+  # (distance and direction from the fix give (u/a)^2 + (v/b)^2 = 1; the
+  # great-circle routine's rounding reaches 4e-6, a wrong axis or direction
+  # would be off by far more than the 1e-4 allowed).
+  features "$gpkg" whale_fix_ellipses line fix verdict >ellipses.txt
+  [ "$(cut -f1-3 ellipses.txt)" = "$(cut -f1,2,4 whale.txt)" ] || fail "ellipses: $(cut -f1-3 ellipses.txt)"
+  awk -F'\t' '{ if (NF - 3 != 73 || $4 != $NF) { print "line " $1 ": " NF - 3 " points, " $4 " to " $NF; bad = 1 } }
+    END { exit bad }' ellipses.txt >diff.txt || fail "ellipse rings: $(cat diff.txt)"
+  paste whale.txt ellipses.txt | awk -F'\t' '{ split($15, xy, " "); print xy[2], xy[1], $11, $9 }' |
+    GeodSolve -e "$R" 0 -p 12 >axis_ends.txt
+  paste ellipses.txt axis_ends.txt | awk -F'\t' '{ split($4, v, " "); split($NF, g, " ")
+      if ((v[1] - g[2])^2 > 1e-16 || (v[2] - g[1])^2 > 1e-16) { print "line " $1 ": first vertex " $4 ", axis end " g[2] " " g[1]; bad = 1 } }
+    END { exit bad }' >diff.txt || fail "ellipse axis: $(cat diff.txt)"
+  paste whale.txt ellipses.txt | awk -F'\t' '{ split($15, xy, " "); for (i = 19; i <= NF; i++) { split($i, v, " "); print xy[2], xy[1], v[2], v[1] } }' |
+    GeodSolve -i -e "$R" 0 -p 12 >vertices.txt
+  paste whale.txt ellipses.txt | awk -F'\t' 'NR == FNR { for (i = 19; i <= NF; i++) { a[++n] = $9; b[n] = $10; o[n] = $11; line[n] = $1 }; next }
+    { k++; split($0, g, " "); r = atan2(0, -1) / 180; u = g[3] * cos((g[1] - o[k]) * r) / a[k]; v = g[3] * sin((g[1] - o[k]) * r) / b[k]
+      if ((u * u + v * v - 1)^2 > 1e-8) { print "line " line[k] ": vertex " k " at " u * u + v * v " of the ellipse"; bad = 1 } }
+    END { exit bad || k == 0 }' - vertices.txt >diff.txt || fail "ellipse vertices: $(head -3 diff.txt)"
+}
+
+# A fix made on the live program, the file as the program writes it
+# (tests/survey/fixtures-whalefix: kept from a run of
+# WHALE_FIX_KEEP=tests/survey/fixtures-whalefix bash tests/e2e/test_whale_fix.sh).
+mkdir live
+cp "$SOURCE_DIR"/tests/survey/fixtures-whalefix/* live/
+"$EXPORT" live/VELT0905.315 -o live.gpkg 2>err.txt || fail "live run: exit $?: $(cat err.txt)"
+[ ! -s err.txt ] || fail "warnings on the live run: $(cat err.txt)"
+check_whale_fixes live.gpkg live/FIX_0905.315
+# The recorded survey's fixes (made from its own bearings), among them one
+# without a mirror solution, and an alarm record passed over without a word.
+check_whale_fixes survey.gpkg FIX_0904.315
 grep -q $'\t(null)\t(null)\t(null)\t' whale.txt && grep -q $'\tAMBIGUOUS\t' whale.txt || fail "fixture lacks a fix without mirror"
 ogrinfo -so survey.gpkg whale_fixes | grep -q "local time, as recorded" || fail "whale fix layer description"
-
-# Their 95 % ellipses: a closed ring of 72 vertices, the first the semi-major
-# axis away from the fix along the axis's direction (GeodSolve on the same
-# sphere: the two agree to about 1e-11 degrees, so 1e-8, a millimetre, leaves
-# room for rounding only), and every vertex on the ellipse laid off at the fix
-# (distance and direction from the fix give (u/a)^2 + (v/b)^2 = 1; the
-# great-circle routine's rounding reaches 4e-6, a wrong axis or direction
-# would be off by far more than the 1e-4 allowed).
-features survey.gpkg whale_fix_ellipses line fix verdict >ellipses.txt
-[ "$(cut -f1-3 ellipses.txt)" = "$(cut -f1,2,4 whale.txt)" ] || fail "ellipses: $(cut -f1-3 ellipses.txt)"
-awk -F'\t' '{ if (NF - 3 != 73 || $4 != $NF) { print "line " $1 ": " NF - 3 " points, " $4 " to " $NF; bad = 1 } }
-  END { exit bad }' ellipses.txt >diff.txt || fail "ellipse rings: $(cat diff.txt)"
-paste whale.txt ellipses.txt | awk -F'\t' '{ split($15, xy, " "); print xy[2], xy[1], $11, $9 }' |
-  GeodSolve -e "$R" 0 -p 12 >axis_ends.txt
-paste ellipses.txt axis_ends.txt | awk -F'\t' '{ split($4, v, " "); split($NF, g, " ")
-    if ((v[1] - g[2])^2 > 1e-16 || (v[2] - g[1])^2 > 1e-16) { print "line " $1 ": first vertex " $4 ", axis end " g[2] " " g[1]; bad = 1 } }
-  END { exit bad }' >diff.txt || fail "ellipse axis: $(cat diff.txt)"
-paste whale.txt ellipses.txt | awk -F'\t' '{ split($15, xy, " "); for (i = 19; i <= NF; i++) { split($i, v, " "); print xy[2], xy[1], v[2], v[1] } }' |
-  GeodSolve -i -e "$R" 0 -p 12 >vertices.txt
-paste whale.txt ellipses.txt | awk -F'\t' 'NR == FNR { for (i = 19; i <= NF; i++) { a[++n] = $9; b[n] = $10; o[n] = $11; line[n] = $1 }; next }
-  { k++; split($0, g, " "); r = atan2(0, -1) / 180; u = g[3] * cos((g[1] - o[k]) * r) / a[k]; v = g[3] * sin((g[1] - o[k]) * r) / b[k]
-    if ((u * u + v * v - 1)^2 > 1e-8) { print "line " line[k] ": vertex " k " at " u * u + v * v " of the ellipse"; bad = 1 } }
-  END { exit bad || k == 0 }' - vertices.txt >diff.txt || fail "ellipse vertices: $(head -3 diff.txt)"
 
 # --- Times in UTC with --utc-offset; a time window.
 "$EXPORT" $TRACK -o utc.gpkg --utc-offset 1 --layer events 2>/dev/null || fail "--utc-offset"

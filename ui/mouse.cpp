@@ -19,6 +19,7 @@
 #include "ui/click.h"
 #include "ui/panel.h"
 #include "ui/readout.h"
+#include "ui/zonealarm.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ void REGISTER_MOUSE_CALLBACKS() {
 
 void LEFTCLICK() {
   const auto [x, y] = latest_click();
-  if (x >= 20) {
+  if (IN_ZONE_BANNER(x, y)) {
+    ACKNOWLEDGE_ALARM();  // the banner covers the plot there: no readout under it
+  } else if (x >= 20) {
     CURSOR_READOUT(2);
   } else {
     PRESS_PANEL(PANEL_BOX_AT(y));

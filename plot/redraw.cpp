@@ -124,8 +124,11 @@ std::string metres(double m) { return std::to_string(std::llround(m)) + " M"; }
 void draw_zone_alarm() {
   SETCOLOR(RED);
   if (ZONERADIUS > 0) {
-    const double r = ZONERADIUS / 60.0, rl = r / COS_DEG(ZONELAT);
-    ELLIPSE_W(SHAPE_OUTLINE, ZONELONG - rl, ZONELAT + r, ZONELONG + rl, ZONELAT - r);
+    // Two pixels wide, to stand out from the one-pixel range rings and lines.
+    for (int pixel = 0; pixel <= 1; ++pixel) {
+      const double r = ZONERADIUS / 60.0 + pixel * DEGREES_PER_PIXEL(), rl = r / COS_DEG(ZONELAT);
+      ELLIPSE_W(SHAPE_OUTLINE, ZONELONG - rl, ZONELAT + r, ZONELONG + rl, ZONELAT - r);
+    }
   }
   const int width = drawing_width() > 0 ? drawing_width() : 800;
   RECTANGLE(SHAPE_FILLED, ZONE_BANNER_LEFT, ZONE_BANNER_TOP, static_cast<int16_t>(width - 1), ZONE_BANNER_BOTTOM);

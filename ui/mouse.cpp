@@ -4,8 +4,9 @@
 // thread; they only note where the click was and raise a flag. The main
 // loop's click step (app/steps.cpp) picks the click up and runs LEFTCLICK or
 // RIGHTCLICK on the main program's thread. A left click in the 20-pixel
-// column at the left edge presses a panel button (ui/panel.cpp); anywhere
-// else it reads out the clicked point. Every left click ends with a full
+// column at the left edge presses a panel button (ui/panel.cpp); one on the
+// zone alarm's banner acknowledges the alarm; anywhere else it reads out the
+// clicked point. Every left click ends with a full
 // redraw, so the panel shows the new state.
 #include "ui/mouse.h"
 

@@ -5,13 +5,15 @@
 //   1. read the clock;
 //   2. GPS poll, when the second is a new multiple of POLLINT (5): move the
 //      simulated ship or read the receiver, and take the position;
-//   3. track fix, when the second is a new multiple of FIXINT: store the fix,
+//   3. the zone step: once a second, which whale fixes lie inside the
+//      exclusion zone around the ship now; the alarm for a new one;
+//   4. track fix, when the second is a new multiple of FIXINT: store the fix,
 //      work out course and speed, notice a turn, redraw, log record "*";
-//   4. course record "*" in the track file, when the minute is new and a
+//   5. course record "*" in the track file, when the minute is new and a
 //      multiple of LOGINT, or the ship is turning;
-//   5. the click step (at most one mouse click);
-//   6. the bearing step (a bearing from the device), unless replaying;
-//   7. the health step: once a second, the strip at the bottom of the frame
+//   6. the click step (at most one mouse click);
+//   7. the bearing step (a bearing from the device), unless replaying;
+//   8. the health step: once a second, the strip at the bottom of the frame
 //      and a line for every change of its colours.
 // Timed steps remember the second or minute they last acted on, so each fires
 // at most once per matching second or minute.
@@ -46,6 +48,7 @@
 #include "serial/gpsreader.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"
+#include "ui/zonealarm.h"
 
 namespace {
 
@@ -225,6 +228,9 @@ void MAIN_LOOP_PASS() {
       ITNOW = packed_now();
     }
   }
+
+  // Before the track fix, so that its redraw shows the zone for the new position.
+  ZONE_STEP();
 
   // Track fix.
   if (ISEC != LASTFIX && ISEC % FIXINT == 0) {

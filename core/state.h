@@ -27,6 +27,13 @@ struct WhaleMark {
   bool ambiguous = false;        // both sides fit: the mirror solution is drawn too
   double mirror_lat = 0, mirror_lon = 0;  // the mirror solution, degrees
   int32_t pack = 0;              // packed local time of the fix (as ITNOW); 0 after a replay
+  bool alarmed = false;          // has raised the exclusion-zone alarm (once per fix)
+};
+
+// A whale inside the exclusion zone, as the alarm banner names it.
+struct ZoneMark {
+  int32_t number = 0;  // fix number
+  double range_m = 0;  // from the zone's centre, metres
 };
 
 struct SharedState {
@@ -54,6 +61,16 @@ struct SharedState {
   Table<WhaleMark, MAXWHALE> WHALEXX;  // fixes 1..NWHALE, oldest first
   int32_t NWHALE = 0;                  // fixes on the plot
   int32_t LASTWHALE = 0;               // number of the latest fix made in this run
+
+  // --- Exclusion-zone alarm (never in a replay)
+  bool ZONEALARM = false;              // the alarm is up: raised and not yet acknowledged
+  Table<ZoneMark, MAXWHALE> ZONEXX;    // young fixes inside the zone now, closest first
+  int32_t NZONE = 0;                   // entries 1..NZONE of ZONEXX are valid
+  double ZONELAT = 0, ZONELONG = 0;    // centre of the zone at the latest check, degrees
+  double ZONERADIUS = 0;               // radius of the zone, nautical miles; 0 = no zone
+  int32_t ZONEFIX = 0;                 // fix number of the latest whale that raised the alarm
+  double ZONERANGE = 0;                // its range then from the zone's centre, metres
+  Text<8> ZONETIME;                    // when it was raised, hh:mm:ss
 
   // --- Ship
   double CURLAT = 0, CURLONG = 0;    // current ship position, degrees; the plot's centre
@@ -146,6 +163,15 @@ inline auto& NWPT = STATE.NWPT;
 inline auto& WHALEXX = STATE.WHALEXX;
 inline auto& NWHALE = STATE.NWHALE;
 inline auto& LASTWHALE = STATE.LASTWHALE;
+inline auto& ZONEALARM = STATE.ZONEALARM;
+inline auto& ZONEXX = STATE.ZONEXX;
+inline auto& NZONE = STATE.NZONE;
+inline auto& ZONELAT = STATE.ZONELAT;
+inline auto& ZONELONG = STATE.ZONELONG;
+inline auto& ZONERADIUS = STATE.ZONERADIUS;
+inline auto& ZONEFIX = STATE.ZONEFIX;
+inline auto& ZONERANGE = STATE.ZONERANGE;
+inline auto& ZONETIME = STATE.ZONETIME;
 inline auto& CURLAT = STATE.CURLAT;
 inline auto& CURLONG = STATE.CURLONG;
 inline auto& GPSLAT = STATE.GPSLAT;

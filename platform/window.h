@@ -119,6 +119,10 @@ int16_t SETFONT(std::string_view options);
 // that has not started it gets no text).
 void OUTGTEXT(std::string_view text);
 
+// Rings the display's bell once (any thread; it sounds on the GUI thread):
+// the exclusion-zone alarm calls the operator's attention to the plot.
+void ring_bell();
+
 // Hands the image drawn since the last CLEARSCREEN to the screen as one frame.
 void present_frame();
 

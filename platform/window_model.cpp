@@ -10,6 +10,7 @@ namespace window_internal {
 Shared shared;
 MouseRegistry mouse;
 std::atomic<bool> gui_running{false};
+std::atomic<int> bells_rung{0};
 
 std::string title_text(std::string_view s) {
   s = s.substr(0, s.find('\0'));

@@ -65,6 +65,9 @@ extern MouseRegistry mouse;
 // Whether the GUI thread is up and taking work.
 extern std::atomic<bool> gui_running;
 
+// Times ring_bell was called in this run.
+extern std::atomic<int> bells_rung;
+
 // Asks the GUI to bring its widgets up to date with `shared` (any thread).
 void request_sync();
 

@@ -68,6 +68,8 @@ int frame_pixel_index(int x, int y);
 uint32_t frame_pixel_rgb(int x, int y);
 // Counts the pixels of a palette colour inside a rectangle (corners included).
 int count_frame_pixels(int index, int x1, int y1, int x2, int y2);
+// Times the program rang the bell (ring_bell) since the layer started.
+int bell_rings();
 // Writes the last frame as a PNG file; false when it cannot.
 bool save_frame_png(const std::string& path);
 

@@ -68,6 +68,15 @@ void request_sync() {
   });
 }
 
+}  // namespace window_internal
+
+void ring_bell() {
+  window_internal::bells_rung.fetch_add(1);
+  window_internal::post([] { QApplication::beep(); });
+}
+
+namespace window_internal {
+
 bool is_gui_thread() { return gui_running && std::this_thread::get_id() == gui.thread; }
 
 void run_blocking(const std::function<void()>& fn) {

@@ -1,7 +1,8 @@
 // The plot: every repaint centres the world window on the ship, clears it,
 // draws the control panel and status lines, then the ship with its heading
 // line, the track, the marked positions, the range rings around the newest
-// fix, the bearing lines young enough to show and, on top, the whale fixes. Latitude is drawn upwards
+// fix, the bearing lines young enough to show, the whale fixes and, on top,
+// the exclusion zone and its alarm banner while the alarm is up. Latitude is drawn upwards
 // and longitude to the right, the longitude span widened by 1/cos(latitude)
 // so that a nautical mile is as long across the screen as up it.
 #include "plot/redraw.h"
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "core/packedclock.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "geo/greatcircle.h"
 #include "platform/window.h"
@@ -31,6 +33,12 @@ constexpr double MIRROR_MARK_PIXELS = 6;  // half the width of a mirror solution
 constexpr double ELLIPSE_PIECE_PIXELS = 6;
 constexpr int ELLIPSE_MIN_PIECES = 12, ELLIPSE_MAX_PIECES = 120;
 constexpr const char* FIX_LABEL_FONT = "t'Arial'h16w8";
+
+// The alarm banner: white capitals on red. Capitals of the 16-pixel font run
+// wider than its 8-pixel average, so the line is cut by this width a letter.
+constexpr const char* BANNER_FONT = "t'Arial'h16w8";
+constexpr int BANNER_PIXELS_PER_LETTER = 11;
+constexpr int BANNER_TEXT_LEFT = 25;
 
 // Width over height of the drawing area, formed in single precision (an
 // 800 x 600 area gives the float 4/3). Taken from the real area so that range
@@ -110,7 +118,57 @@ void draw_whale_fix(const WhaleMark& f, double dlat) {
   }
 }
 
+std::string metres(double m) { return std::to_string(std::llround(m)) + " M"; }
+
+// The zone around its centre and the banner naming the whales inside.
+void draw_zone_alarm() {
+  SETCOLOR(RED);
+  if (ZONERADIUS > 0) {
+    // Two pixels wide, to stand out from the one-pixel range rings and lines.
+    for (int pixel = 0; pixel <= 1; ++pixel) {
+      const double r = ZONERADIUS / 60.0 + pixel * DEGREES_PER_PIXEL(), rl = r / COS_DEG(ZONELAT);
+      ELLIPSE_W(SHAPE_OUTLINE, ZONELONG - rl, ZONELAT + r, ZONELONG + rl, ZONELAT - r);
+    }
+  }
+  const int width = drawing_width() > 0 ? drawing_width() : 800;
+  RECTANGLE(SHAPE_FILLED, ZONE_BANNER_LEFT, ZONE_BANNER_TOP, static_cast<int16_t>(width - 1), ZONE_BANNER_BOTTOM);
+  SETCOLOR(WHITE);
+  SETFONT(BANNER_FONT);
+  MOVETO(BANNER_TEXT_LEFT, ZONE_BANNER_TOP + 2);
+  OUTGTEXT(ZONE_BANNER_TEXT((width - BANNER_TEXT_LEFT) / BANNER_PIXELS_PER_LETTER));
+}
+
 }  // namespace
+
+bool IN_ZONE_BANNER(int32_t X, int32_t Y) {
+  return ZONEALARM && X >= ZONE_BANNER_LEFT && Y >= ZONE_BANNER_TOP && Y <= ZONE_BANNER_BOTTOM;
+}
+
+std::string ZONE_BANNER_TEXT(int COLUMNS) {
+  const std::size_t columns = COLUMNS > 0 ? static_cast<std::size_t>(COLUMNS) : 0;
+  const std::string zone = " INSIDE " + metres(SETTINGS.zone_radius_m) + " ZONE";
+  std::string text;
+  if (NZONE == 0) {
+    // Every whale that raised it has left the zone or aged out, but the
+    // operator has not seen the alarm yet: it stays up and says what it was.
+    text = "WHALE " + std::to_string(ZONEFIX) + " WAS" + zone + " AT " + std::string(ZONETIME.trimmed()) +
+           ": RANGE " + metres(ZONERANGE);
+  } else {
+    text = "WHALE " + std::to_string(ZONEXX[1].number) + zone + ": RANGE " + metres(ZONEXX[1].range_m);
+    for (long i = 2; i <= NZONE; ++i) {
+      const std::string next = "   WHALE " + std::to_string(ZONEXX[i].number) + ": " + metres(ZONEXX[i].range_m);
+      const std::string more = "   +" + std::to_string(NZONE - i + 1) + " MORE";
+      const std::size_t room_after = i < NZONE ? more.size() : 0;  // for "+k MORE" should a later one not fit
+      if (text.size() + next.size() + room_after > columns) {
+        if (text.size() + more.size() <= columns) text += more;
+        break;
+      }
+      text += next;
+    }
+  }
+  if (text.size() > columns) text.resize(columns);
+  return text;
+}
 
 double DEGREES_PER_PIXEL() {
   const int h = drawing_height();
@@ -118,6 +176,8 @@ double DEGREES_PER_PIXEL() {
 }
 
 double BEARING_AGE(long IBEAR, int32_t NOW) { return minutes_elapsed(XPACKXX[IBEAR], NOW); }
+
+double WHALE_FIX_AGE(long IWHALE, int32_t NOW) { return minutes_elapsed(WHALEXX[IWHALE].pack, NOW); }
 
 void DRAWLINES(int32_t IBEAR, int16_t ICOLOR) {
   SETCOLOR(ICOLOR);
@@ -184,10 +244,12 @@ void REDRAW() {
     const double dlat = DEGREES_PER_PIXEL();
     const int32_t fix_now = REPLAY ? 0 : packed_clock_now();
     for (long i = 1; i <= NWHALE; ++i) {
-      if (!REPLAY && minutes_elapsed(WHALEXX[i].pack, fix_now) > DEADTIME) continue;
+      if (!REPLAY && WHALE_FIX_AGE(i, fix_now) > DEADTIME) continue;
       draw_whale_fix(WHALEXX[i], dlat);
     }
   }
+
+  if (ZONEALARM) draw_zone_alarm();
 
   present_frame();
 }

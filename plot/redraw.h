@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Repaints the whole plot from the shared state and presents the frame.
 void REDRAW();
@@ -11,6 +12,10 @@ void REDRAW();
 // OLDTIME and DEADTIME, and what decides which bearings a whale fix takes.
 double BEARING_AGE(long IBEAR, int32_t NOW);
 
+// Age in minutes of whale fix IWHALE at the packed time NOW, by the same
+// rule: a fix no older than DEADTIME is drawn and counts for the zone alarm.
+double WHALE_FIX_AGE(long IWHALE, int32_t NOW);
+
 // Degrees of latitude one pixel of the drawing area spans at the zoom SCALE
 // (60 times that in nautical miles).
 double DEGREES_PER_PIXEL();
@@ -18,6 +23,19 @@ double DEGREES_PER_PIXEL();
 // Draws bearing-line pair IBEAR (10 nautical miles along XBEAR1 and XBEAR2)
 // in palette colour ICOLOR.
 void DRAWLINES(int32_t IBEAR, int16_t ICOLOR);
+
+// The exclusion-zone alarm's banner, drawn while the alarm is up: a red band
+// across the plot under the status lines, between the zoom buttons and the
+// first action box, from the panel's column to the right edge.
+constexpr int32_t ZONE_BANNER_LEFT = 20, ZONE_BANNER_TOP = 38, ZONE_BANNER_BOTTOM = 58;
+
+// Whether a click at pixel (X, Y) falls on the banner as it is shown now.
+bool IN_ZONE_BANNER(int32_t X, int32_t Y);
+
+// The banner's one line, at most COLUMNS characters: the closest whale inside
+// the zone in full, then the others while they fit; when none is inside any
+// more, the whale that raised the alarm and when.
+std::string ZONE_BANNER_TEXT(int COLUMNS);
 
 // Outline arrow in the pixel rectangle (IX1, IY1)-(IX2, IY2); IDIR 1 up,
 // 2 left, 3 down, 4 right.

@@ -32,6 +32,8 @@ constexpr Field ORIENT{95, 99, "A DIRECTION (0-180)"}, VERDICT{101, 110, "A VERD
 constexpr Field MIRROR_LAT{111, 119, "A LATITUDE OR BLANKS"}, MIRROR_LON{120, 129, "A LONGITUDE OR BLANKS"};
 constexpr Field MIRROR_RMS{130, 135, "AN RMS RESIDUAL OR BLANKS"};
 constexpr std::size_t FIX_RECORD_COLUMNS = 135;
+constexpr Field ZONE_RADIUS{66, 71, "A RADIUS IN METRES"}, ZONE_SIDE{73, 78, "FIX OR MIRROR"};
+constexpr std::size_t ALARM_RECORD_COLUMNS = 78;
 
 const char* const VERDICTS[] = {"RESOLVED", "AMBIGUOUS", "OTHER_SIDE"};
 
@@ -96,6 +98,12 @@ std::string fix_record_line(const FixRecord& r) {
   line += ' ';
   line += two_digits(r.month) + two_digits(r.day) + two_digits(r.year);
   line += fixed_field(r.ship_lat, 9, 4) + fixed_field(r.ship_lon, 10, 4);
+  if (r.code == ALARM_CODE) {
+    line += fixed_field(r.lat, 9, 4) + fixed_field(r.lon, 10, 4) + fixed_field(r.range, 7, 3);
+    line += int_field(r.zone_m, 6) + (r.by_mirror ? " MIRROR" : " FIX");
+    return line;
+  }
+  if (r.code != FIX_CODE) return line;
   line += fixed_field(r.lat, 9, 4) + fixed_field(r.lon, 10, 4);
   line += fixed_field(r.range, 7, 2) + fixed_field(r.bearing, 5, 0) + int_field(r.n, 4);
   line += fixed_field(r.rms, 6, 2) + fixed_field(r.major, 7, 3) + fixed_field(r.minor, 7, 3);
@@ -128,7 +136,21 @@ FixRecordReading read_fix_record(std::string_view line) {
   take(whole(line, YEAR, 0, 99), r.year, line, YEAR, error);
   take(decimal(line, SHIP_LAT, -90, 90), r.ship_lat, line, SHIP_LAT, error);
   take(decimal(line, SHIP_LON, -180, 180), r.ship_lon, line, SHIP_LON, error);
-  if (r.code == 'F') {
+  if (r.code == ALARM_CODE) {
+    take(decimal(line, LAT, -90, 90), r.lat, line, LAT, error);
+    take(decimal(line, LON, -180, 180), r.lon, line, LON, error);
+    take(decimal(line, RANGE, 0, 1e7), r.range, line, RANGE, error);
+    take(whole(line, ZONE_RADIUS, 0, 999999), r.zone_m, line, ZONE_RADIUS, error);
+    const std::string_view side = trimmed(columns(line, ZONE_SIDE));
+    if (side == "MIRROR" || side == "FIX") {
+      r.by_mirror = side == "MIRROR";
+    } else if (error.empty()) {
+      error = complaint(line, ZONE_SIDE);
+    }
+    if (error.empty() && !trimmed(line.substr(std::min(line.size(), ALARM_RECORD_COLUMNS))).empty())
+      error = "TEXT AFTER COLUMN 78";
+  }
+  if (r.code == FIX_CODE) {
     take(decimal(line, LAT, -90, 90), r.lat, line, LAT, error);
     take(decimal(line, LON, -180, 180), r.lon, line, LON, error);
     take(decimal(line, RANGE, 0, 1e7), r.range, line, RANGE, error);

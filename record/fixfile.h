@@ -9,8 +9,9 @@
 //
 //   columns  content
 //   1-4      fix number (integer)
-//   6        code: F a whale fix (other codes, such as alarm records, share
-//            columns 1-39 and may use the range, 59-65; readers skip the rest)
+//   6        code: F a whale fix, A the exclusion-zone alarm raised by a fix,
+//            K the alarm acknowledged by the operator (other codes share
+//            columns 1-39; readers of fixes skip every code but F)
 //   8-13     time hhmmss, 15-20 date mmddyy, when the fix was made (the
 //            computer's clock, as in the track file)
 //   21-29    ship's latitude, 30-39 ship's longitude, degrees, 4 decimals
@@ -26,6 +27,21 @@
 //   111-119  mirror latitude, 120-129 mirror longitude, degrees, 4 decimals,
 //   130-135  mirror RMS residual, degrees, 2 decimals; all three blank when the
 //            mirror lines do not meet ahead of their origins
+//
+// An alarm record (A) holds, after column 39, the position that lies inside
+// the zone (the fix, or its mirror solution while the side is not known):
+//
+//   ....:....1....:....2....:....3....:....4....:....5....:....6....:....7....:...
+//      3 A 091412 031526  57.4980   -6.9100  57.5011   -6.9130  0.227   500 FIX
+//
+//   40-48    latitude, 49-58 longitude of that position, degrees, 4 decimals
+//   59-65    its range from the zone's centre, nautical miles, 3 decimals
+//   66-71    the zone's radius, metres (integer)
+//   73-78    FIX, or MIRROR when only the mirror solution lies inside
+//
+// An acknowledgement (K) holds columns 1-39 only: the number of the latest
+// fix that raised the alarm, the time the operator acknowledged it and the
+// ship's position then.
 //
 // Number fields follow the track file's rules (right-justified, asterisks
 // when too wide). Records are appended as the track file's are: opened,
@@ -53,13 +69,19 @@ struct FixRecord {
   std::string verdict;                   // RESOLVED, AMBIGUOUS or OTHER_SIDE
   bool mirror = false;                   // the mirror solution below was fitted
   double mirror_lat = 0, mirror_lon = 0, mirror_rms = 0;
+  int32_t zone_m = 0;                    // A: the zone's radius, metres
+  bool by_mirror = false;                // A: the mirror solution is the one inside
 };
+
+// Codes of column 6.
+constexpr char FIX_CODE = 'F', ALARM_CODE = 'A', ACKNOWLEDGED_CODE = 'K';
 
 // The record line of a fix, without the line end.
 std::string fix_record_line(const FixRecord& record);
 
 // One line of a fix file (without its line end) read back. Pure: no file, no
-// state. For a code other than F only columns 1-39 are read. `error` names
+// state. For an A record columns 1-78 are read, for any other code but F
+// columns 1-39. `error` names
 // the columns that do not hold what they should; `record` is empty then.
 struct FixRecordReading {
   std::optional<FixRecord> record;

@@ -15,6 +15,7 @@
 #include "plot/redraw.h"
 #include "ui/panel.h"
 #include "ui/whalefix.h"
+#include "ui/zonealarm.h"
 
 void KEYCK(int32_t&, int32_t& key) {
   const PanelBox box = PANEL_BOX_FOR_KEY(key);
@@ -40,14 +41,18 @@ void REGISTER_KEYS() {
     if (entry.box == PanelBox::zoom_in) items.push_back({});  // the zoom buttons apart from the boxes
   }
   add_menu("&Panel", items);
-  add_menu("&Whale", {{"&Fix whale at cursor", WHALE_FIX_KEY}});
-  reserve_key('A', "Acknowledge alarm", "reserved for the alarms, still to come");
+  add_menu("&Whale", {{"&Fix whale at cursor", WHALE_FIX_KEY}, {"&Acknowledge alarm", ACKNOWLEDGE_KEY}});
 }
 
 void KEYPRESS() {
   const int32_t key = KEYCODE.load(std::memory_order_relaxed);
   if (key == WHALE_FIX_KEY) {
     FIX_WHALE_AT_CURSOR();  // redraws when there is a fix to show
+    return;
+  }
+  if (key == ACKNOWLEDGE_KEY) {
+    ACKNOWLEDGE_ALARM();
+    REDRAW();
     return;
   }
   const PanelBox box = PANEL_BOX_FOR_KEY(key);

@@ -12,12 +12,12 @@ constexpr int32_t WHALE_FIX_KEY = 'F';
 // zoom key adds a zoom step, any other key is stored and its flag raised.
 void KEYCK(int32_t& unit, int32_t& key);
 
-// Registers the key callback, the "Panel" and "Whale" menus and the keys
-// kept for features to come.
+// Registers the key callback and the "Panel" and "Whale" menus.
 void REGISTER_KEYS();
 
 // The click step's: the action of the waiting key (KEYCODE), then a full
-// redraw; F makes a whale fix at the cursor; a key of no action does nothing.
+// redraw; F makes a whale fix at the cursor, A acknowledges the zone alarm;
+// a key of no action does nothing.
 void KEYPRESS();
 // The click step's: STEPS zoom steps, in (positive) or out (negative), each
 // one press of a zoom button, then one redraw.

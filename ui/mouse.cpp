@@ -4,8 +4,9 @@
 // thread; they only note where the click was and raise a flag. The main
 // loop's click step (app/steps.cpp) picks the click up and runs LEFTCLICK or
 // RIGHTCLICK on the main program's thread. A left click in the 20-pixel
-// column at the left edge presses a panel button (ui/panel.cpp); anywhere
-// else it reads out the clicked point. Every left click ends with a full
+// column at the left edge presses a panel button (ui/panel.cpp); one on the
+// zone alarm's banner acknowledges the alarm; anywhere else it reads out the
+// clicked point. Every left click ends with a full
 // redraw, so the panel shows the new state.
 #include "ui/mouse.h"
 
@@ -19,6 +20,7 @@
 #include "ui/click.h"
 #include "ui/panel.h"
 #include "ui/readout.h"
+#include "ui/zonealarm.h"
 
 namespace {
 
@@ -48,7 +50,9 @@ void REGISTER_MOUSE_CALLBACKS() {
 
 void LEFTCLICK() {
   const auto [x, y] = latest_click();
-  if (x >= 20) {
+  if (IN_ZONE_BANNER(x, y)) {
+    ACKNOWLEDGE_ALARM();  // the banner covers the plot there: no readout under it
+  } else if (x >= 20) {
     CURSOR_READOUT(2);
   } else {
     PRESS_PANEL(PANEL_BOX_AT(y));

@@ -19,6 +19,7 @@
 #include "platform/textio.h"
 #include "plot/redraw.h"
 #include "record/fixfile.h"
+#include "ui/zonealarm.h"
 
 namespace {
 
@@ -209,5 +210,6 @@ void FIX_WHALE_AT_CURSOR() {
   record.mirror_rms = fix.mirror_rms;
   RECORD_WHALE_FIX(record);
 
+  ZONE_CHECK();  // a whale fixed inside the exclusion zone: the alarm, before the plot shows it
   REDRAW();
 }

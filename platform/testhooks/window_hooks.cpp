@@ -153,6 +153,8 @@ int frame_pixel_index(int x, int y) {
   return palette_index(frame.pixel(x, y));
 }
 
+int bell_rings() { return bells_rung.load(); }
+
 int count_frame_pixels(int index, int x1, int y1, int x2, int y2) {
   const QImage frame = last_frame();
   int n = 0;

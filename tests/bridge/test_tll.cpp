@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "bridge/tll.h"
 #include "bridge/zone.h"
@@ -115,6 +117,70 @@ TEST(Zone, InsideOutsideAndOnTheEdge) {
   ZoneCentre source = ZONE_CENTRE(ship_lat, ship_lon, heading, 200 * m);
   EXPECT_NEAR(ZONE_RANGE(ship, source.latitude, source.longitude), 200 * m, 1e-6);
   EXPECT_LT(source.longitude, ship_lon);
+}
+
+// The decision itself: fixes in, the ones inside out with their range and
+// the solution that lies inside.
+TEST(Zone, AlarmsForFixesAndTheirMirrorSolutions) {
+  const double ship_lat = 57.5, ship_lon = -7.0, heading = 90;
+  const double m = 1.0 / ZONE_METRES_PER_NM;
+  auto at = [&](double bearing, double distance_m) {
+    double lat1 = ship_lat, lon1 = ship_lon, lat2 = 0, lon2 = 0, d = distance_m * m;
+    GREATCIRCLE(lat1, lon1, lat2, lon2, bearing, d);
+    return std::pair{lat2, lon2};
+  };
+  struct Case {
+    const char* name;
+    double radius_m, astern_m;
+    double fix_bearing, fix_m;
+    bool ambiguous;
+    double mirror_bearing, mirror_m;
+    bool inside, by_mirror;
+    double range_m;  // from the zone's centre, of the solution inside
+  } cases[] = {
+      {"resolved fix inside", 500, 0, 10, 420, false, 0, 0, true, false, 420},
+      {"resolved fix outside", 500, 0, 10, 600, false, 0, 0, false, false, 0},
+      {"ambiguous, mirror inside, fix outside", 500, 0, 20, 900, true, 160, 300, true, true, 300},
+      {"ambiguous, fix inside, mirror outside", 500, 0, 20, 300, true, 160, 900, true, false, 300},
+      {"ambiguous, both inside: the nearer counts", 500, 0, 20, 450, true, 160, 250, true, true, 250},
+      {"ambiguous, both outside", 500, 0, 20, 900, true, 160, 800, false, false, 0},
+      {"a resolved fix's mirror does not count", 500, 0, 20, 900, false, 160, 100, false, false, 0},
+      {"astern, inside a zone round a source 200 m astern", 500, 200, 270, 650, false, 0, 0, true, false, 450},
+      {"ahead, outside a zone round a source 200 m astern", 500, 200, 90, 400, false, 0, 0, false, false, 0},
+      {"radius 0: no zone", 0, 0, 10, 1, true, 160, 1, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZoneFix fix;
+    fix.number = 7;
+    std::tie(fix.lat, fix.lon) = at(c.fix_bearing, c.fix_m);
+    fix.has_mirror = c.ambiguous;
+    std::tie(fix.mirror_lat, fix.mirror_lon) = at(c.mirror_bearing, c.mirror_m);
+    const ZoneCentre centre = ZONE_CENTRE(ship_lat, ship_lon, heading, c.astern_m * m);
+    const std::vector<ZoneHit> hits = ZONE_ALARMS({fix}, centre, c.radius_m * m);
+    ASSERT_EQ(hits.size(), c.inside ? 1u : 0u);
+    if (!c.inside) continue;
+    EXPECT_EQ(hits[0].number, 7);
+    EXPECT_EQ(hits[0].mirror, c.by_mirror);
+    EXPECT_NEAR(hits[0].range_nm / m, c.range_m, 1.0);
+    EXPECT_DOUBLE_EQ(hits[0].lat, c.by_mirror ? fix.mirror_lat : fix.lat);
+  }
+}
+
+TEST(Zone, ClosestWhaleFirst) {
+  const ZoneCentre centre{57.5, -7.0};
+  auto north = [](int32_t number, double metres) {
+    return ZoneFix{number, 57.5 + metres / ZONE_METRES_PER_NM / 60.0, -7.0, false, 0, 0};
+  };
+  const std::vector<ZoneHit> hits =
+      ZONE_ALARMS({north(1, 480), north(2, 900), north(3, 120), north(4, 300), north(5, 300)}, centre,
+                  500 / ZONE_METRES_PER_NM);
+  ASSERT_EQ(hits.size(), 4u);
+  EXPECT_EQ(hits[0].number, 3);
+  EXPECT_EQ(hits[1].number, 4);  // equal ranges: the older fix first
+  EXPECT_EQ(hits[2].number, 5);
+  EXPECT_EQ(hits[3].number, 1);
+  EXPECT_TRUE(ZONE_ALARMS({}, centre, 1.0).empty());
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 find_colour.py IMAGE R G B                  first pixel of that colour, top to bottom: "x y"
 find_colour.py IMAGE R G B X0 Y0 X1 Y1      count of pixels of that colour in the box
 find_colour.py IMAGE R G B bbox             bounding box of that colour: "x0 y0 x1 y1"
+find_colour.py IMAGE R G B band RUN         the rows holding a run of at least RUN pixels of
+                                            that colour side by side (a banner, not a line):
+                                            "y0 y1 x0 x1" of the first such band of rows, the
+                                            run's start and end in its middle row; nothing
+                                            when there is none
 """
 import subprocess
 import sys
@@ -54,6 +59,29 @@ def main():
                 i = row.find(want, i + 1)
         if xs:
             print(min(xs), min(ys), max(xs), max(ys))
+        return
+    if sys.argv[5] == "band":
+        run = int(sys.argv[6])
+        rows = {}
+        for y in range(height):
+            row = data[3 * width * y:3 * width * (y + 1)]
+            start = length = 0
+            for x in range(width):
+                if row[3 * x:3 * x + 3] == want:
+                    if length == 0:
+                        start = x
+                    length += 1
+                    if length >= run:
+                        rows[y] = (start, x)
+                else:
+                    length = 0
+        if rows:
+            y0 = min(rows)
+            y1 = y0
+            while y1 + 1 in rows:
+                y1 += 1
+            x0, x1 = rows[(y0 + y1) // 2]
+            print(y0, y1, x0, x1)
         return
     x0, y0, x1, y1 = (int(v) for v in sys.argv[5:9])
     count = 0

@@ -85,8 +85,8 @@ TEST(FixFile, ReadsBackWhatItWrites) {
   }
 }
 
-// A damaged line names the columns that are wrong; other codes (alarm
-// records) read their first 39 columns only.
+// A damaged line names the columns that are wrong; codes the reader does not
+// know read their first 39 columns only.
 TEST(FixFile, ReaderRefusesDamagedLines) {
   const std::string good = fix_record_line(sample_fix());
   auto with = [&](std::size_t first, std::string_view text) {
@@ -107,19 +107,76 @@ TEST(FixFile, ReaderRefusesDamagedLines) {
       {"half a mirror", good.substr(0, 122), "COLUMNS 120-129 ARE NOT A LONGITUDE OR BLANKS"},
       {"infinite longitude", with(49, "       inf"), "COLUMNS 49-58 ARE NOT A LONGITUDE"},
       {"text after the record", good + "  X", "TEXT AFTER COLUMN 135"},
-      {"an alarm record", "   3 A 091500 031526  57.4990   -6.9000                      0.42", ""},
+      {"a record of a code to come", "   3 X 091500 031526  57.4990   -6.9000                      0.42", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const FixRecordReading r = read_fix_record(c.line);
     if (*c.error == '\0') {
       ASSERT_TRUE(r.record) << r.error;
-      EXPECT_EQ(r.record->code, 'A');
+      EXPECT_EQ(r.record->code, 'X');
       EXPECT_EQ(r.record->number, 3);
     } else {
       EXPECT_FALSE(r.record);
       EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
     }
+  }
+}
+
+// The exclusion-zone alarm's records: raised (A, with the position inside,
+// its range from the zone's centre, the radius and which solution) and
+// acknowledged (K, the first 39 columns).
+TEST(FixFile, AlarmRecordsWriteAndReadBack) {
+  FixRecord raised;
+  raised.code = ALARM_CODE;
+  raised.number = 12;
+  raised.hour = 9, raised.minute = 14, raised.second = 12, raised.month = 3, raised.day = 15, raised.year = 26;
+  raised.ship_lat = 57.498, raised.ship_lon = -6.91;
+  raised.lat = 57.5011, raised.lon = -6.913, raised.range = 0.2266, raised.zone_m = 500;
+  FixRecord acknowledged = raised;
+  acknowledged.code = ACKNOWLEDGED_CODE;
+  acknowledged.second = 40;
+
+  EXPECT_EQ(fix_record_line(raised), "  12 A 091412 031526  57.4980   -6.9100  57.5011   -6.9130  0.227   500 FIX");
+  raised.by_mirror = true;
+  EXPECT_EQ(fix_record_line(raised), "  12 A 091412 031526  57.4980   -6.9100  57.5011   -6.9130  0.227   500 MIRROR");
+  EXPECT_EQ(fix_record_line(acknowledged), "  12 K 091440 031526  57.4980   -6.9100");
+
+  for (bool by_mirror : {false, true}) {
+    raised.by_mirror = by_mirror;
+    const FixRecordReading a = read_fix_record(fix_record_line(raised));
+    ASSERT_TRUE(a.record) << a.error;
+    EXPECT_EQ(a.record->code, 'A');
+    EXPECT_EQ(a.record->number, 12);
+    EXPECT_DOUBLE_EQ(a.record->lat, 57.5011);
+    EXPECT_DOUBLE_EQ(a.record->lon, -6.913);
+    EXPECT_DOUBLE_EQ(a.record->range, 0.227);
+    EXPECT_EQ(a.record->zone_m, 500);
+    EXPECT_EQ(a.record->by_mirror, by_mirror);
+  }
+  const FixRecordReading k = read_fix_record(fix_record_line(acknowledged));
+  ASSERT_TRUE(k.record) << k.error;
+  EXPECT_EQ(k.record->code, 'K');
+  EXPECT_EQ(k.record->number, 12);
+  EXPECT_EQ(k.record->hour * 10000 + k.record->minute * 100 + k.record->second, 91440);
+
+  raised.by_mirror = false;
+  const std::string good = fix_record_line(raised);
+  const struct {
+    const char* name;
+    std::string line;
+    const char* error;
+  } damaged[] = {
+      {"no range", good.substr(0, 58), "COLUMNS 59-65 ARE NOT A RANGE"},
+      {"letters for the radius", good.substr(0, 65) + "   abc FIX", "COLUMNS 66-71 ARE NOT A RADIUS IN METRES"},
+      {"neither FIX nor MIRROR", good.substr(0, 72) + "SIDE", "COLUMNS 73-78 ARE NOT FIX OR MIRROR"},
+      {"text after the record", good + "    X", "TEXT AFTER COLUMN 78"},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.name);
+    const FixRecordReading r = read_fix_record(c.line);
+    EXPECT_FALSE(r.record);
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
   }
 }
 

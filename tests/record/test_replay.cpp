@@ -865,8 +865,16 @@ TEST_F(Replay, FixesOfTheRunComeFromTheFixFile) {
     f.mirror = true, f.mirror_lat = 32.7, f.mirror_lon = -117.3;
     return fix_record_line(f);
   };
-  write_file("FIX_0905.315", {fix(1, 9, 2, "RESOLVED"), "   2 A 090400 031505  32.7400 -117.2400      0.40",
-                              fix(3, 9, 5, "AMBIGUOUS"), "   4 F this is not a fix", fix(5, 9, 9, "RESOLVED")});
+  auto alarm = [](char code, int number, int minute) {
+    FixRecord a;
+    a.code = code;
+    a.number = number;
+    a.hour = 9, a.minute = minute, a.second = 40, a.month = 3, a.day = 15, a.year = 5;
+    a.lat = 32.74, a.lon = -117.24, a.range = 0.2, a.zone_m = 500;
+    return fix_record_line(a);
+  };
+  write_file("FIX_0905.315", {fix(1, 9, 2, "RESOLVED"), alarm(ALARM_CODE, 1, 2), fix(3, 9, 5, "AMBIGUOUS"),
+                              "   4 F this is not a fix", fix(5, 9, 9, "RESOLVED"), alarm(ACKNOWLEDGED_CODE, 1, 10)});
   const std::vector<std::string> track = {first("090000", P), course("090500", Q), course("090900", R)};
   const struct {
     const char* limit;
@@ -894,6 +902,10 @@ TEST_F(Replay, FixesOfTheRunComeFromTheFixFile) {
       return l.rfind(" WARNING:  FIX FILE FIX_0905.315, LINE 4: COLUMNS 8-9 ARE NOT AN HOUR", 0) == 0;
     });
     EXPECT_EQ(warned, c.damaged_line_named);
+    const auto warnings = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("FIX FILE") != std::string::npos;
+    });
+    EXPECT_EQ(warnings, c.damaged_line_named ? 1 : 0) << "the alarm records are read, not warned of";
   }
 
   // Without a fix file the replay shows no fixes and says nothing of it.

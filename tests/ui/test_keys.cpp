@@ -140,8 +140,8 @@ TEST_F(PanelKeys, ZoomStepsAddUpFromKeysMenuAndWheel) {
   EXPECT_TRUE(records().empty());
 }
 
-// The Help menu's "Keys" lists the panel's keys and those kept for the
-// whale fix and the alarms, each letter once.
+// The Help menu's "Keys" lists the panel's keys and the Whale menu's (the
+// whale fix and the alarm), each letter once.
 TEST_F(PanelKeys, HelpListsEveryKeyOnce) {
   const std::vector<std::string> lines = keys_box_lines();
   std::string letters;

@@ -1,0 +1,123 @@
+// The exclusion-zone alarm: which whales are inside the zone (ZONE_ALARMS,
+// bridge/zone.h, the same rule the bridge is told by), raising the alarm for
+// each new one, and its acknowledgement. The banner and the zone are drawn by
+// REDRAW from the shared state kept here.
+#include "ui/zonealarm.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bridge/zone.h"
+#include "core/numfmt.h"
+#include "core/packedclock.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "platform/clock.h"
+#include "platform/textio.h"
+#include "platform/window.h"
+#include "plot/redraw.h"
+#include "record/fixfile.h"
+
+namespace {
+
+// The banner as it stands, to tell whether a check changed it.
+std::string banner_shown() { return ZONEALARM ? ZONE_BANNER_TEXT(1000) : std::string(); }
+
+std::string clock_text() {
+  int16_t h = 0, m = 0, s = 0, hundredths = 0;
+  READ_CLOCK(h, m, s, hundredths);
+  return two_digits(h) + ":" + two_digits(m) + ":" + two_digits(s);
+}
+
+std::string whole_metres(double m) { return std::to_string(std::llround(m)) + " M"; }
+
+WhaleMark* whale_numbered(int32_t number) {
+  for (long i = NWHALE; i >= 1; --i)
+    if (WHALEXX[i].number == number) return &WHALEXX[i];
+  return nullptr;
+}
+
+// One whale newly inside: told, recorded, and the alarm up.
+void raise_alarm(const ZoneHit& hit, bool first_of_check) {
+  const double range_m = hit.range_nm * ZONE_METRES_PER_NM;
+  const std::string when = clock_text();
+  std::string line = " " + when + " ZONE ALARM: WHALE " + std::to_string(hit.number) + " INSIDE " +
+                     whole_metres(SETTINGS.zone_radius_m) + " ZONE: RANGE " + whole_metres(range_m);
+  if (hit.mirror) line += " (ITS MIRROR SOLUTION: THE SIDE IS NOT KNOWN YET)";
+  write_line(MAIN_WINDOW, line);
+
+  FixRecord record;
+  record.code = ALARM_CODE;
+  record.number = hit.number;
+  record.lat = hit.lat;
+  record.lon = hit.lon;
+  record.range = hit.range_nm;
+  record.zone_m = static_cast<int32_t>(std::llround(SETTINGS.zone_radius_m));
+  record.by_mirror = hit.mirror;
+  RECORD_WHALE_FIX(record);
+
+  // The closest new whale is the one the banner names once all are gone.
+  if (first_of_check) {
+    ZONEFIX = hit.number;
+    ZONERANGE = range_m;
+    ZONETIME = when;
+  }
+  ZONEALARM = true;
+}
+
+}  // namespace
+
+bool ZONE_CHECK() {
+  if (REPLAY || SETTINGS.zone_radius_m <= 0) return false;
+  const std::string before = banner_shown();
+  const double old_lat = ZONELAT, old_lon = ZONELONG;
+
+  const ZoneCentre centre =
+      ZONE_CENTRE(CURLAT, CURLONG, HEADING, SETTINGS.zone_centre_astern_m / ZONE_METRES_PER_NM);
+  ZONELAT = centre.latitude;
+  ZONELONG = centre.longitude;
+  ZONERADIUS = SETTINGS.zone_radius_m / ZONE_METRES_PER_NM;
+
+  std::vector<ZoneFix> young;
+  const int32_t now = NWHALE > 0 ? packed_clock_now() : 0;
+  for (long i = 1; i <= NWHALE; ++i) {
+    if (WHALE_FIX_AGE(i, now) > DEADTIME) continue;
+    const WhaleMark& w = WHALEXX[i];
+    young.push_back(ZoneFix{w.number, w.lat, w.lon, w.ambiguous, w.mirror_lat, w.mirror_lon});
+  }
+  const std::vector<ZoneHit> hits = ZONE_ALARMS(young, centre, ZONERADIUS);
+
+  NZONE = 0;
+  for (const ZoneHit& hit : hits) {
+    NZONE += 1;
+    ZONEXX[NZONE] = ZoneMark{hit.number, hit.range_nm * ZONE_METRES_PER_NM};
+  }
+  bool raised = false;
+  for (const ZoneHit& hit : hits) {
+    WhaleMark* mark = whale_numbered(hit.number);
+    if (mark == nullptr || mark->alarmed) continue;
+    mark->alarmed = true;
+    raise_alarm(hit, !raised);
+    raised = true;
+  }
+  if (raised) ring_bell();
+  return banner_shown() != before || (ZONEALARM && (ZONELAT != old_lat || ZONELONG != old_lon));
+}
+
+void ZONE_STEP() {
+  static int16_t last_second = -1;
+  if (ISEC == last_second) return;
+  last_second = ISEC;
+  if (ZONE_CHECK()) REDRAW();
+}
+
+void ACKNOWLEDGE_ALARM() {
+  if (!ZONEALARM) return;
+  ZONEALARM = false;
+  FixRecord record;
+  record.code = ACKNOWLEDGED_CODE;
+  record.number = ZONEFIX;
+  RECORD_WHALE_FIX(record);
+  write_line(MAIN_WINDOW, " " + clock_text() + " ZONE ALARM ACKNOWLEDGED (WHALE " + std::to_string(ZONEFIX) + ")");
+}

@@ -57,7 +57,8 @@ for number, row in enumerate(sys.argv[1:], start=1):
     lines.append(line.rstrip())
     if number == 2:
         alarm = head(1, "A", "092000", *ship_at("092000"))
-        lines.append(alarm + " " * (58 - len(alarm)) + fixed(0.45, 7, 2))
+        # The zone alarm fix 2 raised (a 500 m zone), as the live program records it.
+        lines.append(alarm + fixed(57.5011, 9, 4) + fixed(-6.9130, 10, 4) + fixed(0.227, 7, 3) + fit("500", 6) + " FIX")
 print("\n".join(lines))
 PY
 cat FIX_0904.315

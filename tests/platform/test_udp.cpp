@@ -2,42 +2,16 @@
 // once, and sending never waits for the network.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "platform/textio.h"
 #include "platform/textio_test.h"
 #include "platform/udp.h"
+#include "tests/support/udp_receiver.h"
 
 namespace {
 
-struct Receiver {
-  int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  int port = 0;
-  Receiver() {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    port = ntohs(a.sin_port);
-  }
-  ~Receiver() { close(fd); }
-  // The next datagram, or "" after two seconds.
-  std::string next() {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) != 1) return "";
-    char buffer[512];
-    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    return n > 0 ? std::string(buffer, n) : "";
-  }
-};
+using Receiver = UdpReceiver;
 
 int lines_mentioning(const std::string& what) {
   int n = 0;

@@ -50,7 +50,7 @@ PY
 survey_and_fix() {
   local seconds=$1
   # Fix every 10 s, course records every 5 min, lines gone after 30 min, hydrophones 300 m astern.
-  write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "F, 10.0" F
+  WORK=$PWD write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "F, 10.0" F
   faketime -f "$START" "$BUILD_DIR/devsim" --gps dev2 --bearing dev1 --start 57.5,-7.0 --course 80 --speed 10 \
     --whale "$WHALE_LAT,$WHALE_LON" --tow 300 --bearing-every 30 --bearing-noise 1 --seed 3 \
     --duration "$seconds" 2>devsim.err &
@@ -60,9 +60,9 @@ survey_and_fix() {
   wait_for 20 track_written || fail "no track file: $(cat out.txt)"
   TRACK=$(compgen -G 'VELT090[45].315' | head -1)
   LOG=LOG_${TRACK#VELT} FIXES=FIX_${TRACK#VELT}
-  local end
-  end=$(date -u -d "2026-03-15 09:04:50 UTC + $((seconds + 20)) seconds" +%H%M%S)
-  survey_done() { [ "$(grep '^...\*' "$LOG" | tail -1 | cut -c6-11)" \> "$end" ]; }
+  local survey_end
+  survey_end=$(date -u -d "2026-03-15 09:04:50 UTC + $((seconds + 20)) seconds" +%H%M%S)
+  survey_done() { [ "$(grep '^...\*' "$LOG" | tail -1 | cut -c6-11)" \> "$survey_end" ]; }
   wait_for $((seconds / 10 + 40)) survey_done || fail "the survey did not end: $(tail -2 "$LOG")"
 
   import -window root before.png

@@ -27,7 +27,7 @@ struct WhaleMark {
   bool ambiguous = false;        // both sides fit: the mirror solution is drawn too
   double mirror_lat = 0, mirror_lon = 0;  // the mirror solution, degrees
   int32_t pack = 0;              // packed local time of the fix (as ITNOW); 0 after a replay
-  double utc_of_day = -1;        // UTC time of the fix, seconds of the day, as sent to the bridge; -1: not sent
+  double utc_of_day = -1;        // UTC time of the fix, seconds of the day (the bridge feed's); -1: read back, none
 };
 
 struct SharedState {

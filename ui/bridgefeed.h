@@ -17,8 +17,9 @@ void START_BRIDGE_FEED();
 // then the same sentence) and sends it when the feed is on.
 void FEED_WHALE_FIX(WhaleMark& mark);
 
-// Whether fix `mark` is sent again at the packed local time NOW: it was sent
-// when made, and it is no older than DEADTIME by the plot's ageing rule.
+// Whether fix `mark` is sent again at the packed local time NOW: it was made
+// in this run (it carries its UTC time) and is no older than DEADTIME by the
+// plot's ageing rule.
 bool FEED_RESENDS(const WhaleMark& mark, int32_t NOW);
 
 // Sends again, oldest first, every fix FEED_RESENDS picks. The main loop calls

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "platform/textio_test.h"
 #include "platform/udp.h"
@@ -37,6 +38,19 @@ TEST(BridgeFeed, AFailureIsToldOnceAndTheNextSendTriesAgain) {
   udp_feed_stop();
   EXPECT_EQ(lines_mentioning(" BRIDGE FEED: CANNOT SEND TO 127.0.0.1:0: "), 1);
 
+}
+
+// The program's end, whichever way it comes, sends what is waiting; the main
+// program sending on afterwards finds no feed and goes on.
+TEST(BridgeFeed, TheProgramsEndSendsWhatIsWaitingAndStopsTheFeed) {
+  Receiver plotter;
+  udp_feed_start(plotter.address());
+  at_program_end(udp_feed_stop);
+  for (char n : {'1', '2', '3'}) udp_feed_send(std::string("$IITLL,0") + n + "\r\n");
+  run_program_end_routines();
+  for (char n : {'1', '2', '3'}) EXPECT_EQ(plotter.next(), std::string("$IITLL,0") + n + "\r\n");
+  udp_feed_send("$IITLL,04\r\n");
+  EXPECT_EQ(plotter.next(300), "");
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 //   6. the click step (at most one mouse click);
 //   7. the bearing step (a bearing from the device), unless replaying;
 //   8. the health step: once a second, the strip at the bottom of the frame
-//      and a line for every change of its colours.
+//      and a line for every change of its colours;
+//   9. the bridge feed, when the minute is new: the young whale fixes again.
 // Timed steps remember the second or minute they last acted on, so each fires
 // at most once per matching second or minute.
 #include "app/mainprog.h"
@@ -32,6 +33,7 @@
 #include "core/devicelog.h"
 #include "core/freeform.h"
 #include "core/numfmt.h"
+#include "core/packedclock.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/tables.h"
@@ -46,6 +48,7 @@
 #include "record/replay.h"
 #include "serial/comport.h"
 #include "serial/gpsreader.h"
+#include "ui/bridgefeed.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"
 #include "ui/zonealarm.h"
@@ -74,6 +77,7 @@ constexpr int32_t TEXT_FONT_SIZE = (8 << 16) | 15;
 int16_t LASTPOLL = NEVER;    // second of the last GPS poll
 int16_t LASTFIX = NEVER;     // second of the last stored fix
 int16_t LASTLOGMIN = NEVER;  // minute at which the course record was last considered
+int16_t LASTFEEDMIN = NEVER; // minute at which the bridge feed last sent the fixes again
 double PT = 0;               // time entry of the reference fix of the latest course
 RecordText OUTLINE;          // record text handed to RECORD_EVENT
 
@@ -137,7 +141,7 @@ void wait_for_first_fix() {
 
 void MAIN_STARTUP() {
   NREC = 0;
-  LASTPOLL = LASTFIX = LASTLOGMIN = NEVER;
+  LASTPOLL = LASTFIX = LASTLOGMIN = LASTFEEDMIN = NEVER;
   PT = 0;
   reset_health_step();
   set_up_windows();
@@ -160,6 +164,7 @@ void MAIN_STARTUP() {
   SETBKCOLOR(WHITE);
   SETTEXTCOLOR(BLACK);
   if (!REPLAY) OPENFILE();
+  START_BRIDGE_FEED();
 
   SCALE = 10.0 / 60.0;
   MARKRAD = SCALE / 100.0;
@@ -282,6 +287,12 @@ void MAIN_LOOP_PASS() {
   CLICK_STEP();
   if (!REPLAY) BEARING_STEP(main_locals().BEARPORT);
   HEALTH_STEP();
+
+  // Bridge feed: a plotter started late or a lost datagram catches up.
+  if (IMIN != LASTFEEDMIN) {
+    LASTFEEDMIN = IMIN;
+    FEED_RESEND_FIXES(packed_clock_now());
+  }
 }
 
 void MAIN_LOOP_WAIT() {

@@ -28,6 +28,7 @@ struct WhaleMark {
   double mirror_lat = 0, mirror_lon = 0;  // the mirror solution, degrees
   int32_t pack = 0;              // packed local time of the fix (as ITNOW); 0 after a replay
   bool alarmed = false;          // has raised the exclusion-zone alarm (once per fix)
+  double utc_of_day = -1;        // UTC time of the fix, seconds of the day (the bridge feed's); -1: read back, none
 };
 
 // A whale inside the exclusion zone, as the alarm banner names it.

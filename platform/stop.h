@@ -21,3 +21,10 @@ struct ProgramStop : std::runtime_error {
 // layer takes it before it ends the program, so that a record being written
 // is finished first.
 std::mutex& record_write_mutex();
+
+// Routines the window layer runs when the program ends, whichever way it ends
+// (the window closed, a signal, a stop), after a record being written is
+// finished: a feed that must send what it holds, for instance. Each is run
+// once, last registered first.
+void at_program_end(void (*routine)());
+void run_program_end_routines();

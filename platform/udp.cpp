@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -17,15 +18,25 @@ namespace {
 
 constexpr std::size_t MAX_WAITING = 64;  // datagrams queued before the oldest go
 
+// How long stopping waits for the sender to send what is waiting. A name
+// lookup that hangs (no name server at sea) must not keep the program from
+// ending: the sender is then left to the end of the process.
+constexpr auto STOP_WAIT = std::chrono::seconds(2);
+
 struct Feed {
   std::string host, port, target;
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::string> waiting;
   bool stopping = false;
+  bool finished = false;  // the sender has sent what it will and let go of the feed
+  std::condition_variable done;
   std::thread sender;
 };
 
+// The running feed. Taken under `feed_guard`, so a datagram sent by the main
+// program while the program ends never meets a feed being taken down.
+std::mutex feed_guard;
 Feed* feed = nullptr;
 
 // The address and an open socket, or an error text.
@@ -93,21 +104,26 @@ void run_sender(Feed& f) {
     lock.lock();
   }
   link.close_link();
+  f.finished = true;
+  f.done.notify_all();
 }
 
 }  // namespace
 
 void udp_feed_start(const std::string& host_port) {
   udp_feed_stop();
-  feed = new Feed;
+  auto* f = new Feed;
   auto colon = host_port.rfind(':');
-  feed->host = host_port.substr(0, colon);
-  feed->port = colon == std::string::npos ? "" : host_port.substr(colon + 1);
-  feed->target = host_port;
-  feed->sender = std::thread(run_sender, std::ref(*feed));
+  f->host = host_port.substr(0, colon);
+  f->port = colon == std::string::npos ? "" : host_port.substr(colon + 1);
+  f->target = host_port;
+  f->sender = std::thread(run_sender, std::ref(*f));
+  std::lock_guard guard(feed_guard);
+  feed = f;
 }
 
 void udp_feed_send(std::string datagram) {
+  std::lock_guard guard(feed_guard);
   if (!feed) return;
   {
     std::lock_guard lock(feed->mutex);
@@ -118,13 +134,21 @@ void udp_feed_send(std::string datagram) {
 }
 
 void udp_feed_stop() {
-  if (!feed) return;
+  Feed* f = nullptr;
   {
-    std::lock_guard lock(feed->mutex);
-    feed->stopping = true;
+    std::lock_guard guard(feed_guard);
+    std::swap(f, feed);
   }
-  feed->wake.notify_one();
-  feed->sender.join();
-  delete feed;
-  feed = nullptr;
+  if (!f) return;
+  std::unique_lock lock(f->mutex);
+  f->stopping = true;
+  f->wake.notify_one();
+  if (f->done.wait_for(lock, STOP_WAIT, [f] { return f->finished; })) {
+    lock.unlock();
+    f->sender.join();
+    delete f;
+  } else {
+    lock.unlock();
+    f->sender.detach();  // still waiting on the network: it keeps the feed
+  }
 }

@@ -15,5 +15,6 @@ void udp_feed_start(const std::string& host_port);
 // the oldest waiting datagrams are dropped (a fix is sent again each minute).
 void udp_feed_send(std::string datagram);
 
-// Sends what is waiting and stops the thread.
+// Sends what is waiting and stops the thread. Waits at most two seconds: a
+// sender still held up by the network is left to end with the process.
 void udp_feed_stop();

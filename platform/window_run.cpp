@@ -74,6 +74,7 @@ void end_program(int status) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  run_program_end_routines();
   std::cout.flush();
   std::fflush(nullptr);
   std::_Exit(status);

@@ -3,6 +3,7 @@
 // hydrophones were when it was taken, and fits the bearings of a time window
 // that pass near a point with the same routine the live plot uses. One CSV
 // row per point asked about, on standard output.
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/tll.h"
 #include "core/version.h"
 #include "geo/greatcircle.h"
 #include "locate/whalefix.h"
@@ -39,6 +41,14 @@ distance back along the ship's track, with the array's axis along the track.
   --tow METRES       hydrophones astern of the ship (default: line 7 of
                      BRONVELT2.INP beside FILE, else 300)
   --sigma DEGREES    spread of the bearings, one standard deviation (default 2)
+  --nmea             after each CSV row with a fix, the NMEA 0183 target sentence
+                     the live program sends the bridge for it ($--TLL, target
+                     name WHALE k for the k-th --near point, status T, CR LF);
+                     its time is the row's time: the last bearing used, as
+                     recorded (the computer's local time) unless --utc-offset
+  --talker XX        talker of the sentences: two capital letters (default II)
+  --utc-offset HOURS the ship's computer clock minus UTC: the sentences' times
+                     are then UTC (-14 to 14)
   --help             this text
   --version          the program's version
 
@@ -52,6 +62,9 @@ fit: a turn would tell them apart), OTHER_SIDE (the mirror fits clearly
 better) or NO_FIX (its reason on standard error). Fields that do not apply are
 empty. Bearings a line from the point within 0.5 nautical miles take part.
 
+With --nmea the output is no longer plain CSV: each fitted row is followed by
+its sentence (no sentence after a NO_FIX row).
+
 Exit status: 0 when every point was fitted (NO_FIX included), 1 when FILE
 cannot be read, 2 for bad arguments.
 )";
@@ -62,6 +75,9 @@ struct Options {
   std::vector<std::pair<double, double>> near;
   std::optional<double> tow;
   double sigma = 2.0;
+  bool nmea = false;
+  std::string talker = "II";
+  double utc_offset_hours = 0;  // the recorded times minus UTC
 };
 
 std::pair<double, double> parse_position(std::string_view s) {
@@ -77,6 +93,7 @@ std::pair<double, double> parse_position(std::string_view s) {
 
 Options parse_arguments(int argc, char** argv) {
   Options o;
+  std::string sentence_option;  // an option of the sentences, given
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -86,6 +103,10 @@ Options parse_arguments(int argc, char** argv) {
     if (arg == "--version") {
       std::printf("bronvelt-locate %s\n", BRONVELT_VERSION);
       std::exit(0);
+    }
+    if (arg == "--nmea") {
+      o.nmea = true;
+      continue;
     }
     if (arg.rfind("--", 0) != 0) {
       if (!o.file.empty()) usage_error("one track file only, not also '" + arg + "'");
@@ -99,7 +120,8 @@ Options parse_arguments(int argc, char** argv) {
       value = arg.substr(eq + 1);
       has_value = true;
     }
-    if (name != "--from" && name != "--to" && name != "--near" && name != "--tow" && name != "--sigma")
+    if (name != "--from" && name != "--to" && name != "--near" && name != "--tow" && name != "--sigma" &&
+        name != "--talker" && name != "--utc-offset")
       usage_error("unknown option '" + name + "'");
     if (!has_value) {
       if (i + 1 >= argc) usage_error(name + " wants a value");
@@ -117,7 +139,19 @@ Options parse_arguments(int argc, char** argv) {
       if (!parse_double(value, o.sigma) || o.sigma <= 0)
         usage_error("--sigma wants a number of degrees above 0, not '" + value + "'");
     }
+    if (name == "--talker" || name == "--utc-offset") sentence_option = name;
+    if (name == "--talker") {
+      if (value.size() != 2 || !std::isupper(static_cast<unsigned char>(value[0])) ||
+          !std::isupper(static_cast<unsigned char>(value[1])))
+        usage_error("--talker wants two capital letters, not '" + value + "'");
+      o.talker = value;
+    }
+    if (name == "--utc-offset") {
+      if (!parse_double(value, o.utc_offset_hours) || std::fabs(o.utc_offset_hours) > 14)
+        usage_error("--utc-offset wants hours from -14 to 14, not '" + value + "'");
+    }
   }
+  if (!o.nmea && !sentence_option.empty()) usage_error(sentence_option + " goes with --nmea");
   if (o.file.empty()) usage_error("no track file given");
   if (!o.from) usage_error("--from is missing");
   if (!o.to) usage_error("--to is missing");
@@ -161,7 +195,9 @@ int main(int argc, char** argv) {
 
   std::printf("time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,"
               "mirror_lat,mirror_lon,mirror_rms_deg\n");
+  int point = 0;  // the --near point's number, 1 up: its whale's number in the sentences
   for (auto [lat, lon] : o.near) {
+    ++point;
     FixRequest request;
     request.lat = lat;
     request.lon = lon;
@@ -193,6 +229,11 @@ int main(int argc, char** argv) {
         row += ",,,";
     }
     std::printf("%s\n", row.c_str());
+    if (o.nmea && fix.verdict != FixVerdict::NO_FIX) {
+      const long long utc = last->time - std::llround(o.utc_offset_hours * 3600);
+      const long long of_day = (utc % 86400 + 86400) % 86400;
+      std::fputs(TLL_SENTENCE(o.talker, point, fix.lat, fix.lon, static_cast<double>(of_day)).c_str(), stdout);
+    }
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "bronvelt-locate: cannot write the output: %s\n", std::strerror(errno));

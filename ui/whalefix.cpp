@@ -19,6 +19,7 @@
 #include "platform/textio.h"
 #include "plot/redraw.h"
 #include "record/fixfile.h"
+#include "ui/bridgefeed.h"
 #include "ui/zonealarm.h"
 
 namespace {
@@ -183,6 +184,7 @@ void FIX_WHALE_AT_CURSOR() {
   mark.mirror_lat = fix.mirror_lat;
   mark.mirror_lon = fix.mirror_lon;
   mark.pack = now;
+  FEED_WHALE_FIX(mark);
 
   std::string line = " WHALE FIX " + std::to_string(LASTWHALE) + ": " + position_of(fix.lat, fix.lon) + "  RANGE" +
                      fixed_field(range, 6, 2) + " NM BEARING" + fixed_field(bearing, 5, 0) + " FROM SHIP  " +

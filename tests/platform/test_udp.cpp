@@ -2,42 +2,17 @@
 // once, and sending never waits for the network.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 
+#include "platform/stop.h"
 #include "platform/textio.h"
 #include "platform/textio_test.h"
 #include "platform/udp.h"
+#include "tests/support/udp_receiver.h"
 
 namespace {
 
-struct Receiver {
-  int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  int port = 0;
-  Receiver() {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    port = ntohs(a.sin_port);
-  }
-  ~Receiver() { close(fd); }
-  // The next datagram, or "" after two seconds.
-  std::string next() {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) != 1) return "";
-    char buffer[512];
-    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    return n > 0 ? std::string(buffer, n) : "";
-  }
-};
+using Receiver = UdpReceiver;
 
 int lines_mentioning(const std::string& what) {
   int n = 0;
@@ -63,6 +38,19 @@ TEST(BridgeFeed, AFailureIsToldOnceAndTheNextSendTriesAgain) {
   udp_feed_stop();
   EXPECT_EQ(lines_mentioning(" BRIDGE FEED: CANNOT SEND TO 127.0.0.1:0: "), 1);
 
+}
+
+// The program's end, whichever way it comes, sends what is waiting; the main
+// program sending on afterwards finds no feed and goes on.
+TEST(BridgeFeed, TheProgramsEndSendsWhatIsWaitingAndStopsTheFeed) {
+  Receiver plotter;
+  udp_feed_start(plotter.address());
+  at_program_end(udp_feed_stop);
+  for (char n : {'1', '2', '3'}) udp_feed_send(std::string("$IITLL,0") + n + "\r\n");
+  run_program_end_routines();
+  for (char n : {'1', '2', '3'}) EXPECT_EQ(plotter.next(), std::string("$IITLL,0") + n + "\r\n");
+  udp_feed_send("$IITLL,04\r\n");
+  EXPECT_EQ(plotter.next(300), "");
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ class FixFileWriting : public ::testing::Test {
 // Each record is appended after the ones before it, stamped with the clock
 // and the ship's position; in replay nothing is written.
 TEST_F(FixFileWriting, AppendsStampedRecordsAndNothingInReplay) {
-  std::ofstream(FIXFILE.raw().data()).close();
+  std::ofstream(FIXFILE.str()).close();
   FixRecord r = sample_fix();
   r.hour = r.minute = r.second = 0;
   r.ship_lat = 0;

@@ -71,6 +71,42 @@ default=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 2>/d
 [ "$t300" = "$default" ] || fail "--tow 300 and line 7 (300 m) differ: $t300 / $default"
 [ "$t0" != "$t300" ] || fail "--tow 0 changed nothing"
 
+# --nmea: each fitted row is followed by the target sentence the live program
+# sends the bridge, read here by an NMEA decoder of its own (pynmea2, Debian's
+# python3-nmea2); a NO_FIX row has none. The position is the row's to the
+# sentence's resolution (a ten-thousandth of a minute), the time the row's.
+out=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --near 57.40,-7.30 --nmea 2>err.txt) ||
+  fail "--nmea: exit $?: $(cat err.txt)"
+[ "$(wc -l <<<"$out")" -eq 4 ] || fail "--nmea: want header, row, sentence, NO_FIX row: $out"
+[[ $(sed -n 4p <<<"$out") == *,NO_FIX,,, ]] || fail "--nmea: a sentence for the NO_FIX point? $out"
+decode() { # CSV row, sentence line, talker, UTC time hh:mm:ss
+  /usr/bin/python3 - "$@" <<'PY'
+import sys, pynmea2
+row, line, talker, hms = sys.argv[1].split(","), sys.argv[2], sys.argv[3], sys.argv[4]
+assert line.endswith("\r"), "the sentence must end in CR LF: %r" % line
+m = pynmea2.parse(line.strip(), check=True)
+assert m.sentence_type == "TLL" and m.talker == talker, (m.talker, m.sentence_type)
+assert m.target_number == 1 and m.target_name == "WHALE 1", (m.target_number, m.target_name)
+assert m.target_status == "T" and m.reference == "", (m.target_status, m.reference)
+lat = (int(m.lat[:2]) + float(m.lat[2:]) / 60) * (1 if m.lat_dir == "N" else -1)
+lon = (int(m.lon[:3]) + float(m.lon[3:]) / 60) * (1 if m.lon_dir == "E" else -1)
+tolerance = 0.5e-4 / 60 + 0.5e-6  # the sentence's rounding and the row's
+assert abs(lat - float(row[2])) <= tolerance and abs(lon - float(row[3])) <= tolerance, (lat, lon, row)
+assert m.timestamp.strftime("%H:%M:%S") == hms, (m.timestamp, hms)
+print("sentence %s at %.6f,%.6f" % (line.strip(), lat, lon))
+PY
+}
+row=$(sed -n 2p <<<"$out")
+decode "$row" "$(sed -n 3p <<<"$out")" II "${row:11:8}" || fail "--nmea sentence: $out"
+plain=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --near 57.40,-7.30 2>/dev/null)
+[ "$(grep -v '^\$' <<<"$out")" = "$plain" ] || fail "--nmea changed the CSV rows: $out"
+# A talker of one's own, and the recorded local time made UTC: a computer an
+# hour ahead of UTC took the last bearing at 09:24:50, 08:24:50 UTC.
+out=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --nmea --talker SD --utc-offset 1) ||
+  fail "--talker --utc-offset: exit $?"
+[[ $(sed -n 2p <<<"$out") == 2026-03-15T09:24:50,* ]] || fail "the row's time changed: $out"
+decode "$(sed -n 2p <<<"$out")" "$(sed -n 3p <<<"$out")" SD 08:24:50 || fail "--talker, --utc-offset: $out"
+
 [[ $("$LOCATE" --version) =~ ^bronvelt-locate\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $("$LOCATE" --version)"
 "$LOCATE" --help | grep -q "^Usage: bronvelt-locate FILE" || fail "--help"
 
@@ -86,6 +122,9 @@ cases=(
   "2|--tow wants a distance in metres, 0 or more, not '-5'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --tow -5"
   "2|--sigma wants a number of degrees above 0, not '0'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --sigma 0"
   "2|--sigma wants a value|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --sigma"
+  "2|--talker wants two capital letters, not 'Sd'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --nmea --talker Sd"
+  "2|--utc-offset wants hours from -14 to 14, not '15'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --nmea --utc-offset 15"
+  "2|--talker goes with --nmea|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --talker SD"
   "2|unknown option '--capture'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --capture 1"
   "2|one track file only, not also 'LOG_0904.315'|VELT0904.315 LOG_0904.315 --from 0904 --to 0925 --near 57.546,-6.938"
   "1|cannot open NOSUCH.315|NOSUCH.315 --from 0904 --to 0925 --near 57.546,-6.938"

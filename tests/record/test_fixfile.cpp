@@ -148,7 +148,7 @@ class FixFileWriting : public ::testing::Test {
 // Each record is appended after the ones before it, stamped with the clock
 // and the ship's position; in replay nothing is written.
 TEST_F(FixFileWriting, AppendsStampedRecordsAndNothingInReplay) {
-  std::ofstream(FIXFILE.raw().data()).close();
+  std::ofstream(std::string(FIXFILE.trimmed())).close();
   FixRecord r = sample_fix();
   r.hour = r.minute = r.second = 0;
   r.ship_lat = 0;

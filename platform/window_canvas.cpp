@@ -3,8 +3,8 @@
 // of thousands of shapes on the plot (track dots, bearing lines), so lines,
 // rectangles and ellipses are scan-converted straight into the image's pixels
 // rather than through one QPainter call each; only text goes through QPainter.
-// Everything here runs on the main program's thread, except last_frame (any
-// thread) and set_drawing_size (the GUI thread).
+// Everything here runs on the main program's thread, except last_frame and
+// with_last_frame (any thread) and set_drawing_size (the GUI thread).
 #include "platform/window_canvas.h"
 
 #include <QFont>
@@ -458,6 +458,11 @@ void set_drawing_size(int width, int height) {
 QImage last_frame() {
   std::lock_guard<std::mutex> lock(front_mutex);
   return front;
+}
+
+void with_last_frame(const std::function<void(const QImage&)>& use) {
+  std::lock_guard<std::mutex> lock(front_mutex);
+  use(front);
 }
 
 int background_index() { return front_background.load(); }

@@ -20,6 +20,11 @@ void set_drawing_size(int width, int height);
 // The last presented frame (a shallow copy; cheap) and the background colour
 // the screen fills around it.
 QImage last_frame();
+// Calls `use` with the last presented frame, which is held still meanwhile
+// (the next present_frame waits): the GUI paints from it this way, so that
+// every hand-over of pixels between the threads goes through one mutex, which
+// a thread checker can follow (Qt's shared-image counts are out of its sight).
+void with_last_frame(const std::function<void(const QImage&)>& use);
 int background_index();
 
 // Called after every present_frame, on the drawing thread.

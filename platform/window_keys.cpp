@@ -22,6 +22,7 @@
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
+#include "platform/window_widgets.h"
 
 namespace window_internal {
 namespace {
@@ -53,8 +54,6 @@ int wheel_rest = 0;  // eighths of a degree towards the next notch
 // One notch of an ordinary mouse wheel, in eighths of a degree.
 constexpr int WHEEL_NOTCH = 120;
 
-QString to_qstring(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 std::string key_name(int32_t key) { return std::string(1, static_cast<char>(key)); }
 
 bool key_is_bound(int32_t key) {
@@ -77,8 +76,7 @@ void dispatch_key(int32_t key) {
 }
 
 void post_menu_sync() {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app) QMetaObject::invokeMethod(app, [] { sync_menus(); }, Qt::QueuedConnection);
+  post([] { sync_menus(); });
 }
 
 }  // namespace

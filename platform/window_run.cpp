@@ -58,6 +58,7 @@ void build_gui(int fixed_width, int fixed_height) {
   });
   set_colour_listener([] { request_sync(); });
   install_window_text_backend();
+  open_posts();
   gui_running = true;
 }
 

@@ -12,13 +12,23 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/textio.h"
 #include "platform/window_canvas.h"
@@ -51,9 +61,64 @@ int32_t key_state(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
+namespace {
+
+// Work for the GUI thread goes through a queue and a pipe of our own rather
+// than through Qt's queued calls: every hand-over is then a standard mutex or
+// a pipe, which a thread checker can follow (Qt's own are out of its sight).
+std::mutex posted_mutex;
+std::deque<std::function<void()>> posted;
+bool posts_open = false;
+int wake_pipe[2] = {-1, -1};
+
+void run_posted() {
+  char drained[64];
+  while (::read(wake_pipe[0], drained, sizeof drained) > 0) {
+  }
+  std::deque<std::function<void()>> work;
+  {
+    std::lock_guard<std::mutex> lock(posted_mutex);
+    work.swap(posted);
+  }
+  for (auto& fn : work) {
+    fn();
+    fn = nullptr;  // what it holds is let go at once (run_blocking waits for that)
+  }
+}
+
+}  // namespace
+
+void open_posts() {
+  if (wake_pipe[0] < 0 && ::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    std::perror("window layer: pipe");
+    std::abort();
+  }
+  auto* notifier = new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, gui.invoker);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { run_posted(); });
+  std::lock_guard<std::mutex> lock(posted_mutex);
+  posts_open = true;
+}
+
+void close_posts() {
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard<std::mutex> lock(posted_mutex);
+    posts_open = false;
+    dropped.swap(posted);
+  }
+  // Dropped unrun here, outside the lock: a caller waiting in run_blocking
+  // is let go.
+}
+
 void post(std::function<void()> fn) {
-  if (!gui_running) return;
-  QMetaObject::invokeMethod(gui.invoker, std::move(fn), Qt::QueuedConnection);
+  {
+    std::lock_guard<std::mutex> lock(posted_mutex);
+    if (!posts_open) return;
+    posted.push_back(std::move(fn));
+  }
+  // A full pipe already has the GUI thread woken: the byte is not needed.
+  const char byte = 0;
+  [[maybe_unused]] ssize_t n = ::write(wake_pipe[1], &byte, 1);
 }
 
 void request_sync() {
@@ -85,7 +150,25 @@ void run_blocking(const std::function<void()>& fn) {
     return;
   }
   if (!gui_running) return;
-  QMetaObject::invokeMethod(gui.invoker, fn, Qt::BlockingQueuedConnection);
+  // The notice is sent when the posted call is let go, run or not, so the
+  // wait also ends if the GUI thread closes without running it.
+  struct Handback {
+    std::mutex mutex;
+    std::condition_variable done_cv;
+    bool done = false;
+  } handback;
+  struct Notice {
+    Handback* to;
+    ~Notice() {
+      std::lock_guard<std::mutex> lock(to->mutex);
+      to->done = true;
+      to->done_cv.notify_all();
+    }
+  };
+  std::shared_ptr<Notice> notice(new Notice{&handback});
+  post([&fn, notice = std::move(notice)] { fn(); });
+  std::unique_lock<std::mutex> lock(handback.mutex);
+  handback.done_cv.wait(lock, [&] { return handback.done; });
 }
 
 QString to_qstring(std::string_view s) {
@@ -113,17 +196,18 @@ DrawingArea::DrawingArea(QWidget* parent) : QWidget(parent) {
 }
 
 void DrawingArea::paintEvent(QPaintEvent*) {
-  const QImage frame = last_frame();
   QPainter painter(this);
   const QColor background = QColor::fromRgb(palette_rgb(background_index()));
-  if (frame.isNull()) {
-    painter.fillRect(rect(), background);
-    return;
-  }
-  painter.drawImage(0, 0, frame);
-  if (frame.width() < width()) painter.fillRect(frame.width(), 0, width() - frame.width(), height(), background);
-  if (frame.height() < height())
-    painter.fillRect(0, frame.height(), frame.width(), height() - frame.height(), background);
+  with_last_frame([&](const QImage& frame) {
+    if (frame.isNull()) {
+      painter.fillRect(rect(), background);
+      return;
+    }
+    painter.drawImage(0, 0, frame);
+    if (frame.width() < width()) painter.fillRect(frame.width(), 0, width() - frame.width(), height(), background);
+    if (frame.height() < height())
+      painter.fillRect(0, frame.height(), frame.width(), height() - frame.height(), background);
+  });
 }
 
 void DrawingArea::resizeEvent(QResizeEvent*) {

@@ -42,8 +42,12 @@ struct Gui {
 
 extern Gui gui;
 
-// Runs fn on the GUI thread later (any thread).
+// Runs fn on the GUI thread later (any thread). Dropped unrun when the GUI
+// thread is not there.
 void post(std::function<void()> fn);
+// The GUI thread starts and ends taking posted work (on the GUI thread).
+void open_posts();
+void close_posts();
 // Runs fn on the GUI thread and returns when it is done (any thread).
 void run_blocking(const std::function<void()>& fn);
 bool is_gui_thread();

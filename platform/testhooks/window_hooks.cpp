@@ -89,6 +89,7 @@ void start_test_window_layer(int width, int height) {
     ready.set_value();
     app.exec();
     gui_running = false;
+    close_posts();
     shared.typed_cv.notify_all();
     remove_text_backend();
     delete gui.frame;

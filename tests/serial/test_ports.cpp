@@ -757,6 +757,9 @@ TEST_F(Ports, EveryWayADeviceDisappearsIsNoticed) {
 
 TEST_F(Ports, TwentyReturnsLeakNoThreadOrDescriptor) {
   serial_set_retry_interval(50ms);
+  // A thread checker starts a thread of its own with the first thread the
+  // process makes: make one first, so that only the port's thread is counted.
+  std::thread([] {}).join();
   const int tasks_before = count_entries("/proc/self/task");
   const int fds_before = count_entries("/proc/self/fd");
   Pty* current = &device(1);

@@ -177,7 +177,7 @@ double DEGREES_PER_PIXEL() {
 
 double BEARING_AGE(long IBEAR, int32_t NOW) { return minutes_elapsed(XPACKXX[IBEAR], NOW); }
 
-double WHALE_FIX_AGE(long IWHALE, int32_t NOW) { return minutes_elapsed(WHALEXX[IWHALE].pack, NOW); }
+bool WHALE_FIX_YOUNG(const WhaleMark& fix, int32_t NOW) { return minutes_elapsed(fix.pack, NOW) <= DEADTIME; }
 
 void DRAWLINES(int32_t IBEAR, int16_t ICOLOR) {
   SETCOLOR(ICOLOR);
@@ -244,7 +244,7 @@ void REDRAW() {
     const double dlat = DEGREES_PER_PIXEL();
     const int32_t fix_now = REPLAY ? 0 : packed_clock_now();
     for (long i = 1; i <= NWHALE; ++i) {
-      if (!REPLAY && WHALE_FIX_AGE(i, fix_now) > DEADTIME) continue;
+      if (!REPLAY && !WHALE_FIX_YOUNG(WHALEXX[i], fix_now)) continue;
       draw_whale_fix(WHALEXX[i], dlat);
     }
   }

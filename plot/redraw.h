@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/state.h"
+
 // Repaints the whole plot from the shared state and presents the frame.
 void REDRAW();
 
@@ -12,9 +14,10 @@ void REDRAW();
 // OLDTIME and DEADTIME, and what decides which bearings a whale fix takes.
 double BEARING_AGE(long IBEAR, int32_t NOW);
 
-// Age in minutes of whale fix IWHALE at the packed time NOW, by the same
-// rule: a fix no older than DEADTIME is drawn and counts for the zone alarm.
-double WHALE_FIX_AGE(long IWHALE, int32_t NOW);
+// Whether a whale fix is young at the packed time NOW: no older than DEADTIME
+// by the same ageing rule as the lines. A young fix is drawn, counts for the
+// zone alarm and is sent to the bridge again each minute.
+bool WHALE_FIX_YOUNG(const WhaleMark& fix, int32_t NOW);
 
 // Degrees of latitude one pixel of the drawing area spans at the zoom SCALE
 // (60 times that in nautical miles).

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "bridge/tll.h"
-#include "core/packedclock.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/stop.h"
 #include "platform/udp.h"
+#include "plot/redraw.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void FEED_WHALE_FIX(WhaleMark& mark) {
 }
 
 bool FEED_RESENDS(const WhaleMark& mark, int32_t NOW) {
-  return mark.utc_of_day >= 0 && mark.pack != 0 && minutes_elapsed(mark.pack, NOW) <= DEADTIME;
+  return mark.utc_of_day >= 0 && mark.pack != 0 && WHALE_FIX_YOUNG(mark, NOW);
 }
 
 void FEED_RESEND_FIXES(int32_t NOW) {

@@ -82,7 +82,7 @@ bool ZONE_CHECK() {
   std::vector<ZoneFix> young;
   const int32_t now = NWHALE > 0 ? packed_clock_now() : 0;
   for (long i = 1; i <= NWHALE; ++i) {
-    if (WHALE_FIX_AGE(i, now) > DEADTIME) continue;
+    if (!WHALE_FIX_YOUNG(WHALEXX[i], now)) continue;
     const WhaleMark& w = WHALEXX[i];
     young.push_back(ZoneFix{w.number, w.lat, w.lon, w.ambiguous, w.mirror_lat, w.mirror_lon});
   }

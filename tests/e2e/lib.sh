@@ -121,3 +121,23 @@ nmea_gga() {
 pixel() {
   "$CONVERT" "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
 }
+
+# Where the whale (WHALE_LAT, WHALE_LON) is on screenshot $1, as "x y": from
+# the range rings, centred on the newest fix (the last course record of $LOG),
+# and the miles per pixel they show.
+whale_pixel() {
+  local rx ry ppnm last
+  read -r rx ry ppnm < <(python3 "$SOURCE_DIR/tests/e2e/plot_check.py" rings "$1") || return 1
+  last=$(grep '^...\*' "$LOG" | tail -1)
+  awk -v lat="${last:19:9}" -v lon="${last:28:10}" -v wl="$WHALE_LAT" -v wo="$WHALE_LON" \
+    -v rx="$rx" -v ry="$ry" -v p="$ppnm" 'BEGIN {
+      e = (wo - lon) * 60 * cos(lat * atan2(0, -1) / 180); n = (wl - lat) * 60
+      printf "%d %d\n", rx + e * p + 0.5, ry - n * p + 0.5 }'
+}
+
+# The operator's whale fix: a left click at pixel ($1, $2), then key F.
+fix_whale_at() {
+  xdotool mousemove "$1" "$2" click 1
+  sleep 1
+  xdotool key F
+}

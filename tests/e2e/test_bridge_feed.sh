@@ -14,7 +14,6 @@ start_x
 export BRONVELT_NO_DIALOGS=1
 export QT_QPA_PLATFORM=xcb
 export TZ=UTC   # the computer keeps UTC: the record's time is the sentence's
-CHECK="python3 $SOURCE_DIR/tests/e2e/plot_check.py"
 PY=/usr/bin/python3   # Debian's, with python3-nmea2
 
 WHALE_LAT=57.5167 WHALE_LON=-6.9535   # about 1.8 nm off, 25 degrees on the port bow
@@ -66,16 +65,9 @@ survey_and_fix() {
   wait_for $((seconds / 10 + 40)) survey_done || fail "the survey did not end: $(tail -2 "$LOG")"
 
   import -window root before.png
-  local rx ry ppnm wx wy last
-  read -r rx ry ppnm < <($CHECK rings before.png) || fail "no range rings on the screen"
-  last=$(grep '^...\*' "$LOG" | tail -1)
-  read -r wx wy < <(awk -v lat="${last:19:9}" -v lon="${last:28:10}" -v wl="$WHALE_LAT" -v wo="$WHALE_LON" \
-    -v rx="$rx" -v ry="$ry" -v p="$ppnm" 'BEGIN {
-      e = (wo - lon) * 60 * cos(lat * atan2(0, -1) / 180); n = (wl - lat) * 60
-      printf "%d %d\n", rx + e * p + 0.5, ry - n * p + 0.5 }')
-  xdotool mousemove "$wx" "$wy" click 1
-  sleep 1
-  xdotool key F
+  local wx wy
+  read -r wx wy < <(whale_pixel before.png) || fail "no range rings on the screen"
+  fix_whale_at "$wx" "$wy"
   fixed() { [ -s "$FIXES" ]; }
   wait_for 10 fixed || fail "no fix recorded after the click at $wx,$wy and F: $(tail -3 out.txt)"
 }

@@ -12,7 +12,6 @@ make_device 1   # bearing device
 make_device 2   # GPS receiver
 export BRONVELT_NO_DIALOGS=1
 export QT_QPA_PLATFORM=xcb
-CHECK="python3 $SOURCE_DIR/tests/e2e/plot_check.py"
 
 WHALE_LAT=57.5167 WHALE_LON=-6.9535   # about 1.7 nm east-north-east of the start
 # Fix every 10 s, course records every 5 min, lines gone after 30 min, hydrophones 300 m astern.
@@ -37,19 +36,11 @@ wait_for 120 survey_done || fail "the survey did not end: $(tail -2 "$LOG")"
 bearings=$(grep -c '^...D' "$TRACK")
 [ "$bearings" -ge 18 ] || fail "only $bearings bearings recorded"
 
-# The whale's pixel: from the range rings (centred on the newest fix, the
-# last log record's position) and the miles per pixel they show.
+# The whale's pixel on the plot, then the operator's click and F.
 import -window root before.png
-read -r rx ry ppnm < <($CHECK rings before.png) || fail "no range rings on the screen"
-last=$(grep '^...\*' "$LOG" | tail -1)
-read -r wx wy < <(awk -v lat="${last:19:9}" -v lon="${last:28:10}" -v wl="$WHALE_LAT" -v wo="$WHALE_LON" \
-  -v rx="$rx" -v ry="$ry" -v p="$ppnm" 'BEGIN {
-    e = (wo - lon) * 60 * cos(lat * atan2(0, -1) / 180); n = (wl - lat) * 60
-    printf "%d %d\n", rx + e * p + 0.5, ry - n * p + 0.5 }')
+read -r wx wy < <(whale_pixel before.png) || fail "no range rings on the screen"
 records=$(wc -l <"$TRACK")
-xdotool mousemove "$wx" "$wy" click 1
-sleep 1
-xdotool key F
+fix_whale_at "$wx" "$wy"
 fixed() { [ -s "$FIXES" ]; }
 wait_for 10 fixed || fail "no fix recorded after the click at $wx,$wy and F: $(tail -3 out.txt)"
 sleep 1

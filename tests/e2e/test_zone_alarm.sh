@@ -14,7 +14,6 @@ make_device 1   # bearing device
 make_device 2   # GPS receiver
 export BRONVELT_NO_DIALOGS=1
 export QT_QPA_PLATFORM=xcb
-CHECK="python3 $SOURCE_DIR/tests/e2e/plot_check.py"
 COLOUR="python3 $SOURCE_DIR/tests/e2e/find_colour.py"
 
 WHALE_LAT=57.5167 WHALE_LON=-6.9535   # about 1.6 nm from the ship when the survey ends
@@ -38,16 +37,10 @@ banner() { $COLOUR "$1" 255 0 0 band 400; }
 import -window root before.png
 [ -z "$(banner before.png)" ] || fail "a banner before any fix: $(banner before.png)"
 
-# The whale's pixel, from the range rings, as in the whale-fix test.
-read -r rx ry ppnm < <($CHECK rings before.png) || fail "no range rings on the screen"
-last=$(grep '^...\*' "$LOG" | tail -1)
-read -r wx wy < <(awk -v lat="${last:19:9}" -v lon="${last:28:10}" -v wl="$WHALE_LAT" -v wo="$WHALE_LON" \
-  -v rx="$rx" -v ry="$ry" -v p="$ppnm" 'BEGIN {
-    e = (wo - lon) * 60 * cos(lat * atan2(0, -1) / 180); n = (wl - lat) * 60
-    printf "%d %d\n", rx + e * p + 0.5, ry - n * p + 0.5 }')
-xdotool mousemove "$wx" "$wy" click 1
-sleep 1
-xdotool key F
+# The whale's pixel on the plot, then the operator's click and F.
+read -r wx wy < <(whale_pixel before.png) || fail "no range rings on the screen"
+read -r _ ry < <(python3 "$SOURCE_DIR/tests/e2e/plot_check.py" centre before.png)   # the ship's row
+fix_whale_at "$wx" "$wy"
 alarm_recorded() { grep -q '^   1 A ' "$FIXES"; }
 wait_for 10 alarm_recorded || fail "no alarm record after the fix: $(cat "$FIXES") $(tail -3 out.txt)"
 sleep 1
@@ -84,9 +77,7 @@ grep -q "ZONE ALARM ACKNOWLEDGED (WHALE 1)" out.txt || fail "no acknowledgement 
 
 # A second fix at the same place is a new whale number: the alarm again. A
 # click on its banner acknowledges it.
-xdotool mousemove "$wx" "$wy" click 1
-sleep 1
-xdotool key F
+fix_whale_at "$wx" "$wy"
 second_alarm() { grep -q '^   2 A ' "$FIXES"; }
 wait_for 10 second_alarm || fail "no alarm for fix 2: $(cat "$FIXES")"
 sleep 1

@@ -600,6 +600,12 @@ TEST_F(Ports, OpenComportDiscardsWhatCameBeforeAndSaysNothing) {
   Pty& bearings = ptys.back();
   link_port(2, bearings.name);
   send(bearings.master, "$OLD#");
+  // The old bytes must have reached the port's side of the pty before it is
+  // opened: the terminal driver hands them over a moment after the write.
+  ASSERT_TRUE(wait_for([&] {
+    int queued = 0;
+    return ioctl(bearings.slave, FIONREAD, &queued) == 0 && queued >= 5;
+  }, 2s));
   OPEN_COMPORT(true, 2, 9600);
   EXPECT_TRUE(written_lines(MAIN_WINDOW).empty());
   termios t{};

@@ -136,10 +136,13 @@ FixRecordReading read_fix_record(std::string_view line) {
   take(whole(line, YEAR, 0, 99), r.year, line, YEAR, error);
   take(decimal(line, SHIP_LAT, -90, 90), r.ship_lat, line, SHIP_LAT, error);
   take(decimal(line, SHIP_LON, -180, 180), r.ship_lon, line, SHIP_LON, error);
-  if (r.code == ALARM_CODE) {
+  // A fix and an alarm both hold a position and its range after column 39.
+  if (r.code == ALARM_CODE || r.code == FIX_CODE) {
     take(decimal(line, LAT, -90, 90), r.lat, line, LAT, error);
     take(decimal(line, LON, -180, 180), r.lon, line, LON, error);
     take(decimal(line, RANGE, 0, 1e7), r.range, line, RANGE, error);
+  }
+  if (r.code == ALARM_CODE) {
     take(whole(line, ZONE_RADIUS, 0, 999999), r.zone_m, line, ZONE_RADIUS, error);
     const std::string_view side = trimmed(columns(line, ZONE_SIDE));
     if (side == "MIRROR" || side == "FIX") {
@@ -151,9 +154,6 @@ FixRecordReading read_fix_record(std::string_view line) {
       error = "TEXT AFTER COLUMN 78";
   }
   if (r.code == FIX_CODE) {
-    take(decimal(line, LAT, -90, 90), r.lat, line, LAT, error);
-    take(decimal(line, LON, -180, 180), r.lon, line, LON, error);
-    take(decimal(line, RANGE, 0, 1e7), r.range, line, RANGE, error);
     take(decimal(line, BEARING, 0, 360), r.bearing, line, BEARING, error);
     take(whole(line, USED, 0, 9999), r.n, line, USED, error);
     take(decimal(line, RMS, 0, 1e6), r.rms, line, RMS, error);

@@ -66,7 +66,12 @@
 // One bearing as the fit needs it.
 struct FixBearing {
   double lat = 0, lon = 0;      // origin: where the hydrophones were, degrees, north and east positive
-  double bear1 = 0, bear2 = 0;  // the two candidate true bearings, degrees true, 0 to 360
+  double axis = 0;              // the array's axis there (the way the ship's end points), degrees true, 0 to 360
+  double cone = 0;              // the measured angle between that axis and the whale, degrees, 0 ahead to 180 astern
+  double time = 0;              // when it was taken, seconds, on any scale shared by the request's bearings
+  bool stale = false;           // taken while the ship's position was stale: left out of the fit and counted
+  double bear1 = 0, bear2 = 0;  // axis - cone and axis + cone, degrees true, 0 to 360: the two horizontal lines
+                                // of a whale at the array's own depth
   int side = 0;                 // 0: the line nearer the point, re-chosen by the fit; 1 or 2: that line, kept
 };
 

@@ -68,7 +68,7 @@ constexpr double TOWED_AXIS_SHORTEST_NM = 0.025;
 // (nautical miles; half a metre). The rule is the same whatever the
 // positions' precision, so the live track (full precision) and the recorded
 // one choose the same windows.
-constexpr double TOWED_AXIS_NOISE_FACTOR = 1.5;
+constexpr double TOWED_AXIS_NOISE_FACTOR = 1.0;
 constexpr double TOWED_AXIS_MISFIT_NM = 0.5 / 1852.0;
 
 struct TowedTrack {

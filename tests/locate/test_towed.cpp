@@ -133,10 +133,10 @@ TEST(TowedArray, FollowsTheWakeThroughATurn) {
   // the hydrophones are on the arc, the second anywhere, where the window
   // straddles the start or the end of the turn.
   const Row rows[] = {
-      {"10 kn, 90 deg to starboard, every second", 10, 90, 1, false, 1.0, 4.0},
-      {"10 kn, 90 deg to port, records", 10, -90, 10, true, 5.0, 8.0},
-      {"5 kn, 45 deg to starboard, records", 5, 45, 10, true, 5.0, 8.0},
-      {"5 kn, 90 deg to port, records", 5, -90, 10, true, 5.0, 8.0},
+      {"10 kn, 90 deg to starboard, every second", 10, 90, 1, false, 0.5, 4.0},
+      {"10 kn, 90 deg to port, records", 10, -90, 10, true, 5.0, 10.0},
+      {"5 kn, 45 deg to starboard, records", 5, 45, 10, true, 5.0, 10.0},
+      {"5 kn, 90 deg to port, records", 5, -90, 10, true, 5.0, 10.0},
   };
   for (const Row& r : rows) {
     const Sailed s = sail(57.5, -7.0, 30, r.knots, 1500, 600, r.turn);

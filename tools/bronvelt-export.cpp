@@ -5,6 +5,8 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "core/version.h"
 #include "geo/greatcircle.h"
 #include "survey/survey.h"
+#include "tools/export_place.h"
 #include "tools/tool_args.h"
 
 const char* const TOOL_NAME = "bronvelt-export";
@@ -174,6 +177,16 @@ std::optional<Format> format_of(const std::string& out, std::string& ext) {
   return f->second;
 }
 
+// A file of the export and the files GDAL writes beside it: a CSV's column
+// types (.csvt) and coordinate system (.prj).
+std::vector<std::string> with_sidecars(const Format& format, const std::string& path) {
+  std::vector<std::string> files{path};
+  if (std::string(format.driver) == "CSV")
+    for (const char* ext : {".csvt", ".prj"})
+      files.push_back(std::filesystem::path(path).replace_extension(ext).string());
+  return files;
+}
+
 bool in_window(const Options& o, const SurveyRecord& r) {
   if (!o.from && !o.to) return true;
   int m = static_cast<int>(*r.values.hour * 60 + *r.values.minute);
@@ -240,10 +253,16 @@ struct Writer {
     return text;
   }
 
+  // GDAL writes into memory files of these names; export_place puts them
+  // on disk whole.
+  std::string memory_dir = "/vsimem/bronvelt-export-" + std::to_string(::getpid());
+
   GDALDataset* open_file(const std::string& path) {
     for (auto& [p, d] : files)
       if (p == path) return d;
-    GDALDataset* d = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    const std::string memory_path = memory_dir + "/" + std::filesystem::path(path).filename().string();
+    VSIMkdir(memory_dir.c_str(), 0755);  // the CSV driver wants the directory to be there
+    GDALDataset* d = driver->Create(memory_path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
     if (!d) {
       error = "cannot write " + path + ": " + CPLGetLastErrorMsg();
       return nullptr;
@@ -263,7 +282,12 @@ struct Writer {
     std::string description = "Bronvelt survey " + options.file + ": " + name + "; " + time_note();
     std::vector<std::string> opts;
     if (std::string(format.driver) == "GPKG") opts.push_back("DESCRIPTION=" + description);
-    if (std::string(format.driver) == "CSV") opts.push_back("GEOMETRY=AS_WKT");
+    if (std::string(format.driver) == "CSV") {
+      opts.push_back("GEOMETRY=AS_WKT");
+      // The column types beside the file (OUT.csvt), so a GIS reads numbers
+      // as numbers.
+      opts.push_back("CREATE_CSVT=YES");
+    }
     if (std::string(format.driver) == "GeoJSON") opts.push_back("DESCRIPTION=" + description);
     std::vector<char*> list;
     for (auto& s : opts) list.push_back(s.data());
@@ -627,9 +651,11 @@ int main(int argc, char** argv) {
   }
   for (const auto& p : paths) {
     std::error_code ec;
-    if (std::filesystem::exists(p, ec) && !o.force) {
-      std::fprintf(stderr, "bronvelt-export: %s exists: give --force to overwrite it\n", p.c_str());
-      return 1;
+    for (const std::string& f : with_sidecars(w.format, p)) {
+      if (std::filesystem::exists(f, ec) && !o.force) {
+        std::fprintf(stderr, "bronvelt-export: %s exists: give --force to overwrite it\n", f.c_str());
+        return 1;
+      }
     }
   }
 
@@ -657,11 +683,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bronvelt-export: this GDAL has no %s driver\n", w.format.driver);
     return 1;
   }
-  for (const auto& p : paths) {
-    std::error_code ec;
-    std::filesystem::remove(p, ec);
-  }
-
   // The waypoints before the track: GPX wants them in that order.
   bool ok = write_records(w, survey) && write_whale_fixes(w, survey) && write_track(w, survey) &&
             write_bearings(w, survey);
@@ -679,13 +700,39 @@ int main(int argc, char** argv) {
       w.error = "cannot write " + p + ": " + CPLGetLastErrorMsg();
     }
   }
+  // Every file the drivers made (a CSV's .csvt beside it too), to its place.
+  std::vector<ExportFile> out;
+  if (char** names = VSIReadDir(w.memory_dir.c_str())) {
+    const std::string dir = std::filesystem::path(o.out).parent_path().string();
+    for (char** n = names; *n; ++n) {
+      const std::string memory_path = w.memory_dir + "/" + *n;
+      vsi_l_offset size = 0;
+      GByte* bytes = VSIGetMemFileBuffer(memory_path.c_str(), &size, FALSE);
+      out.push_back({(dir.empty() ? "" : dir + "/") + *n, std::string(reinterpret_cast<char*>(bytes), size)});
+      VSIUnlink(memory_path.c_str());
+    }
+    CSLDestroy(names);
+  }
+  VSIRmdirRecursive(w.memory_dir.c_str());
+  if (ok && out.empty()) {
+    ok = false;
+    w.error = "nothing was written for " + o.out;
+  }
+  if (ok) ok = place_export(out, o.force, w.error);
   if (!ok) {
     std::fprintf(stderr, "bronvelt-export: %s\n", w.error.c_str());
-    for (auto& [p, d] : w.files) {
-      std::error_code ec;
-      std::filesystem::remove(p, ec);
-    }
     return 1;
+  }
+  // A forced export of fewer layers than the last one into files of one
+  // layer each: the old layers' files would pass for part of this export.
+  if (o.force) {
+    for (const auto& p : paths) {
+      bool written = false;
+      for (const auto& f : out) written = written || f.target == p;
+      std::error_code ec;
+      if (!written)
+        for (const std::string& f : with_sidecars(w.format, p)) std::filesystem::remove(f, ec);
+    }
   }
   return 0;
 }

@@ -246,7 +246,7 @@ cases=(
   "1|cannot open NOSUCH.315|NOSUCH.315 -o x.gpkg"
   "1|cannot read FIX_3333.315|VELT3333.315 -o x.gpkg"
   "1|cannot write $TRACK/x.gpkg|$TRACK -o $TRACK/x.gpkg"
-  "1|cannot make layer track in nodir/x.csv|$TRACK -o nodir/x.csv --layer track"
+  "1|cannot write nodir/x.csv: No such file or directory|$TRACK -o nodir/x.csv --layer track"
 )
 cp $TRACK VELT3333.315
 mkdir FIX_3333.315   # a fix file there that cannot be read

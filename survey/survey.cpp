@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/freeform.h"
+#include "core/numfmt.h"
 #include "geo/greatcircle.h"
 
 namespace {
@@ -133,16 +134,14 @@ double to_0_360(double degrees) {
 // The text of a course record: 15 blanks, the course (5 columns, 0
 // decimals), the speed (5 columns, 1 decimal); asterisks or blanks read NaN.
 void course_and_speed(const std::string& text, double& course, double& speed) {
-  auto field = [&text](std::size_t first) -> double {
-    if (text.size() < first + 5) return NAN;
-    std::string f = text.substr(first, 5);
-    char* end = nullptr;
-    double v = std::strtod(f.c_str(), &end);
-    while (end && *end == ' ') ++end;
-    return end != f.c_str() && end && *end == '\0' ? v : NAN;
+  auto field = [&text](std::size_t first, int decimals) -> double {
+    std::string f = text.size() > first ? text.substr(first, 5) : std::string();
+    f.resize(5, ' ');
+    const NumberField n = read_fixed_field(f, decimals);
+    return n.kind == NumberField::VALUE ? n.value : NAN;
   };
-  course = field(15);
-  speed = field(20);
+  course = field(15, 0);
+  speed = field(20, 1);
 }
 
 std::string at_line(const std::string& path, long line) { return path + ", line " + std::to_string(line); }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/numfmt.h"
 #include "core/version.h"
 #include "geo/greatcircle.h"
 #include "survey/survey.h"
@@ -426,13 +427,14 @@ bool write_bearings(Writer& w, const Survey& s) {
 // longitude as whole degrees and minutes (without sign), then the bearing
 // and distance from the ship.
 bool read_mark(const std::string& text, double& lat, double& lon, double& bearing, double& distance) {
+  static const int decimals[6] = {-1, 1, -1, 1, 0, 1};  // as the recorder writes them
   double v[6];
   for (int i = 0; i < 6; ++i) {
-    if (text.size() < static_cast<std::size_t>(5 * i + 5)) return false;
-    std::string f = text.substr(5 * i, 5);
-    char* end = nullptr;
-    v[i] = std::strtod(f.c_str(), &end);
-    if (end == f.c_str()) return false;
+    std::string f = text.size() > static_cast<std::size_t>(5 * i) ? text.substr(5 * i, 5) : std::string();
+    f.resize(5, ' ');
+    const NumberField n = decimals[i] < 0 ? read_int_field(f) : read_fixed_field(f, decimals[i]);
+    if (n.kind != NumberField::VALUE) return false;
+    v[i] = n.value;
   }
   lat = v[0] + v[1] / 60.0;
   lon = v[2] + v[3] / 60.0;
@@ -587,19 +589,30 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
         f.SetField("name", ("WHALE FIX " + std::to_string(fix.number)).c_str());
         f.SetField("desc", desc);
       } else {
+        // A value the fix file holds as asterisks (too wide for its
+        // columns) is empty here, not a number.
+        auto real = [&f](const char* field, double v) {
+          if (std::isfinite(v))
+            f.SetField(field, v);
+          else
+            f.SetFieldNull(f.GetFieldIndex(field));
+        };
         f.SetField("fix", fix.number);
         f.SetField("verdict", fix.verdict.c_str());
-        f.SetField("rms_deg", fix.rms);
-        f.SetField("bearings_used", fix.n);
-        f.SetField("range_nm", fix.range);
+        real("rms_deg", fix.rms);
+        if (fix.n >= 0)
+          f.SetField("bearings_used", fix.n);
+        else
+          f.SetFieldNull(f.GetFieldIndex("bearings_used"));
+        real("range_nm", fix.range);
         f.SetField("bearing_deg", fix.bearing);
-        f.SetField("major_nm", fix.major);
-        f.SetField("minor_nm", fix.minor);
+        real("major_nm", fix.major);
+        real("minor_nm", fix.minor);
         f.SetField("orient_deg", fix.orient);
         if (fix.mirror) {
           f.SetField("mirror_lat", fix.mirror_lat);
           f.SetField("mirror_lon", fix.mirror_lon);
-          f.SetField("mirror_rms_deg", fix.mirror_rms);
+          real("mirror_rms_deg", fix.mirror_rms);
         } else {
           for (const char* field : {"mirror_lat", "mirror_lon", "mirror_rms_deg"}) f.SetFieldNull(f.GetFieldIndex(field));
         }
@@ -614,6 +627,8 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
     if (!l) return false;
     for (const SurveyFix& sf : s.fixes) {
       if (!in_window(w.options, sf.time)) continue;
+      // An ellipse too wide for the fix file's columns has no shape to draw.
+      if (!std::isfinite(sf.record.major) || !std::isfinite(sf.record.minor)) continue;
       OGRPolygon ellipse;
       OGRLinearRing ring = ellipse_ring(sf.record);
       ellipse.addRing(&ring);

@@ -89,6 +89,8 @@ TEST(SurveyRecord, LinesThatAreNotRecordsSayWhy) {
       {"longitude not a number", " 23D.090650 031526   57.5039   -6.99x8  10.3", "longitude"},
       {"bearing as asterisks", " 23D.090650 031526   57.5039   -6.9928 *****", "asterisks"},
       {"bearing not a number", " 23D.090650 031526   57.5039   -6.9928  1O.3", "bearing"},
+      {"a bearing record cut before its bearing", " 12D 090550 031526   57.5019   -6.9964", "bearing"},
+      {"one character lost at column 22", " 12D 090550 031526  57.5019   -6.9964  10.3", "latitude"},
   };
   for (const auto& c : cases) {
     std::string why;

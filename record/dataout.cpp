@@ -50,26 +50,33 @@ void append_or_stop(const Text<12>& file, const std::string& line) {
 
 }  // namespace
 
+std::string track_record_line(int32_t nrec, char code, bool effort, const RecordMoment& at, double lat, double lon,
+                              std::string_view text) {
+  std::string line = int_field(nrec, 3);
+  line += code;
+  line += effort ? '.' : ' ';
+  line += two_digits(at.hour) + two_digits(at.minute) + two_digits(at.second);
+  line += ' ';
+  line += two_digits(at.month) + two_digits(at.day) + two_digits(at.year_in_century);
+  line += ' ';
+  line += fixed_field(lat, 9, 4);
+  line += fixed_field(lon, 10, 4);
+  if (!text.empty()) line += ' ' + std::string(text);
+  return line;
+}
+
 void DATAOUT(int16_t selector, char code, RecordText& text) {
   NREC += 1;
   if (NREC >= 1000) NREC = 0;
 
   int16_t year = 0, month = 0, day = 0;
   read_record_moment(year, month, day);
-  int year_in_century = (year - 1900) % 100;  // 1999 gives 99, 2005 gives 05
+  RecordMoment at;
+  at.hour = IHR, at.minute = IMIN, at.second = ISEC;
+  at.month = month, at.day = day;
+  at.year_in_century = (year - 1900) % 100;  // 1999 gives 99, 2005 gives 05
 
-  std::string line = int_field(NREC, 3);
-  line += code;
-  line += EFFORT ? '.' : ' ';
-  line += two_digits(IHR) + two_digits(IMIN) + two_digits(ISEC);
-  line += ' ';
-  line += two_digits(month) + two_digits(day) + two_digits(year_in_century);
-  line += ' ';
-  line += fixed_field(CURLAT, 9, 4);
-  line += fixed_field(CURLONG, 10, 4);
-  std::string body = record_text(text);
-  if (!body.empty()) line += ' ' + body;
-  line += '\n';
+  std::string line = track_record_line(NREC, code, EFFORT, at, CURLAT, CURLONG, record_text(text)) + '\n';
 
   {
     // The window layer takes this lock before it ends the program, so a

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/text.h"
 
@@ -16,6 +18,16 @@ using RecordText = Text<120>;
 // CURLAT/CURLONG, text without trailing blanks) to the files of the selector,
 // then blanks `text`. A file that cannot be appended to stops the program.
 void DATAOUT(int16_t selector, char code, RecordText& text);
+
+// One record line (without its line end) as DATAOUT writes it: NREC, code,
+// effort mark, hhmmss, mmddyy, latitude and longitude (4 decimals), and the
+// text without trailing blanks after a blank, when there is one. Pure.
+struct RecordMoment {
+  int hour = 0, minute = 0, second = 0;
+  int month = 0, day = 0, year_in_century = 0;
+};
+std::string track_record_line(int32_t nrec, char code, bool effort, const RecordMoment& at, double lat, double lon,
+                              std::string_view text);
 
 // False in replay mode: nothing is recorded then, the events replayed are on
 // file already and the output files are not open. This is the one place that

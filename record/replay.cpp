@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "core/text.h"
+#include "core/textfile.h"
 #include "record/fixfile.h"
 #include "geo/greatcircle.h"
 #include "platform/stop.h"
@@ -373,17 +375,27 @@ std::optional<long long> limit_key(const Line& line) {
 void replay_fixes(const std::string& track_name, std::optional<long long> limit) {
   const std::string name = fix_file_for(track_name);
   if (name.empty()) return;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::fopen(name.c_str(), "r"), &std::fclose};
-  if (!file) return;
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
+  std::error_code missing;
+  if (!std::filesystem::exists(name, missing)) return;
+  std::string why;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{open_regular_file(name, why), &std::fclose};
+  if (!file) {
+    write_line(MAIN_WINDOW, " WARNING:  FIX FILE " + name + ": " + why + ": NO FIXES DRAWN");
+    return;
+  }
+  std::string line;
   long number = 0;
-  ssize_t n;
-  while ((n = getline(&buffer, &capacity, file.get())) >= 0) {
+  bool cut = false;
+  while (read_text_line(file.get(), line, cut) == LineRead::LINE) {
     ++number;
-    std::string_view text(buffer, static_cast<std::size_t>(n));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    std::string_view text(line);
+    while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.empty()) continue;
+    if (cut) {
+      write_line(MAIN_WINDOW, " WARNING:  FIX FILE " + name + ", LINE " + std::to_string(number) +
+                                  ": LONGER THAN ANY RECORD: NOT DRAWN");
+      continue;
+    }
     const FixRecordReading reading = read_fix_record(text);
     if (!reading.record) {
       write_line(MAIN_WINDOW, " WARNING:  FIX FILE " + name + ", LINE " + std::to_string(number) + ": " +
@@ -409,7 +421,6 @@ void replay_fixes(const std::string& track_name, std::optional<long long> limit)
     mark.mirror_lon = f.mirror_lon;
     if (f.number > LASTWHALE) LASTWHALE = f.number;
   }
-  std::free(buffer);
 }
 
 std::string typed_answer() {
@@ -449,9 +460,9 @@ void GETREPLAY() {
   write_line(REPLAY_WINDOW, " INPUT NAME OF VELT FILE TO BE PLAYED BACK: ");
   Text<40> REPNAME(typed_answer());
   r.file.name = std::string(REPNAME.trimmed());
-  r.file.handle.reset(std::fopen(r.file.name.c_str(), "r"));
+  std::string reason;
+  r.file.handle.reset(open_regular_file(r.file.name, reason));
   if (!r.file.handle) {
-    std::string reason = std::strerror(errno);
     close_window(REPLAY_WINDOW);
     stop_program(" UNABLE TO OPEN REPLAY FILE " + r.file.name + ": " + reason);
   }

@@ -1,6 +1,7 @@
 // Replay of a track file: the track, the bearing lines and the progress log
 // rebuilt from small files in the record layout.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -774,7 +775,7 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
     size_t questions;  // lines written to the USER window
   } cases[] = {
       {"missing file", {}, "VELT0000.000", "", {"VELT0000.000"}, 1},
-      {"a directory", {}, "VELTDIR.000", "", {"ERROR READING REPLAY FILE VELTDIR.000"}, 2},
+      {"a directory", {}, "VELTDIR.000", "", {"UNABLE TO OPEN REPLAY FILE VELTDIR.000: a directory"}, 1},
       {"limit not a number", {first("090000", P)}, "VELT0905.315", "9:05", {"VELT0905.315", "9:05"}, 2},
       {"latitude not a number",
        {first("090000", P), course("090500", Q), "  3* 091000 031505   32.7OO3 -117.2514"},
@@ -881,6 +882,42 @@ TEST_F(Replay, TextOfOtherRecordsIsNotReadAsNumbers) {
 // (FIX_ for VELT) and drawn: those made up to the minute of the record that
 // ended the replay; a damaged line is named and skipped; alarm records (other
 // codes) are not fixes.
+// Odd neighbours of a track file: a FIFO named as the fix file would hold the
+// replay for good, a link to /dev/zero would grow a line without end. Neither
+// is read; the replay names them and goes on. As the replayed file they stop
+// the program with the reason.
+TEST_F(Replay, OnlyRegularFilesAreRead) {
+  for (const char* odd : {"fifo", "zero"}) {
+    SCOPED_TRACE(odd);
+    fs::remove("FIX_0905.315");
+    if (std::string(odd) == "fifo")
+      ASSERT_EQ(mkfifo("FIX_0905.315", 0600), 0);
+    else
+      fs::create_symlink("/dev/zero", "FIX_0905.315");
+    RESET_STATE();
+    clear_written_lines();
+    NFIX = 1;
+    REPLAY = true;
+    replay({first("090000", P), course("090500", Q)});
+    expect_fixes({Q});
+    const auto lines = main_lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l == " WARNING:  FIX FILE FIX_0905.315: not a regular file: NO FIXES DRAWN";
+    }));
+  }
+  fs::remove("VELT0905.315");
+  ASSERT_EQ(mkfifo("VELT0905.315", 0600), 0);
+  RESET_STATE();
+  answers = {"VELT0905.315", ""};
+  std::string message;
+  try {
+    GETREPLAY();
+  } catch (const ProgramStop& stop) {
+    message = stop.what();
+  }
+  EXPECT_EQ(message, " UNABLE TO OPEN REPLAY FILE VELT0905.315: not a regular file");
+}
+
 TEST_F(Replay, FixesOfTheRunComeFromTheFixFile) {
   auto fix = [](int number, int hour, int minute, const char* verdict) {
     FixRecord f;

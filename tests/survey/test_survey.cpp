@@ -247,7 +247,7 @@ TEST(RecordedSurvey, FilesThatCannotBeUsedStopTheRead) {
   Survey s;
   std::string error;
   EXPECT_FALSE(read_survey("VELT0904.315", {}, s, error));
-  EXPECT_EQ(error, "cannot open VELT0904.315");
+  EXPECT_EQ(error, "cannot open VELT0904.315: No such file or directory");
 
   copy_fixture("VELT0904.315");
   std::ofstream("BRONVELT2.INP") << "1\n2\n10\n1\n10\n30\n";  // no line 7

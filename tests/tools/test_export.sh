@@ -247,14 +247,21 @@ cases=(
   "1|cannot read FIX_3333.315|VELT3333.315 -o x.gpkg"
   "1|cannot write $TRACK/x.gpkg|$TRACK -o $TRACK/x.gpkg"
   "1|cannot write nodir/x.csv: No such file or directory|$TRACK -o nodir/x.csv --layer track"
+  "1|cannot read FIX_4444.315: not a regular file|VELT4444.315 -o x.gpkg"
+  "1|cannot open VELT5555.315: not a regular file|VELT5555.315 -o x.gpkg"
 )
 cp $TRACK VELT3333.315
 mkdir FIX_3333.315   # a fix file there that cannot be read
+# Odd neighbours: a FIFO as the fix file would hold the reader for good, a
+# link to /dev/zero would grow a line without end. Neither is read.
+cp $TRACK VELT4444.315
+mkfifo FIX_4444.315
+ln -s /dev/zero VELT5555.315
 for c in "${cases[@]}"; do
   IFS='|' read -r want message args <<<"$c"
   status=0
   # shellcheck disable=SC2086
-  "$EXPORT" $args >out.txt 2>err.txt || status=$?
+  timeout 20 "$EXPORT" $args >out.txt 2>err.txt || status=$?
   [ "$status" = "$want" ] || fail "'$args': exit $status, want $want ($(cat err.txt))"
   grep -qF "bronvelt-export: $message" err.txt || fail "'$args': message '$(cat err.txt)', want '$message'"
   [ ! -e x.gpkg ] && [ ! -e x.gpx ] || fail "'$args': left an output behind"

@@ -169,7 +169,8 @@ FixRecordReading read_fix_record(std::string_view line) {
   if (r.code == ALARM_CODE) {
     r.zone_m = -1;  // asterisks: a radius too wide to record
     take(number(line, ZONE_RADIUS, 0, 999999), r.zone_m, line, ZONE_RADIUS, error);
-    const std::string_view side = trimmed(columns(line, ZONE_SIDE));
+    const std::string side_columns = columns(line, ZONE_SIDE);
+    const std::string_view side = trimmed(side_columns);
     if (side == "MIRROR" || side == "FIX") {
       r.by_mirror = side == "MIRROR";
     } else if (error.empty()) {
@@ -186,7 +187,8 @@ FixRecordReading read_fix_record(std::string_view line) {
     take(number(line, MAJOR, 0, 1e7), r.major, line, MAJOR, error);
     take(number(line, MINOR, 0, 1e7), r.minor, line, MINOR, error);
     take(number(line, ORIENT, 0, 180), r.orient, line, ORIENT, error);
-    std::string_view verdict = trimmed(columns(line, VERDICT));
+    const std::string verdict_columns = columns(line, VERDICT);
+    const std::string_view verdict = trimmed(verdict_columns);
     for (const char* v : VERDICTS)
       if (verdict == v) r.verdict = v;
     if (r.verdict.empty() && error.empty()) error = complaint(line, VERDICT);

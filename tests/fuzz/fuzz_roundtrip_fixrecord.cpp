@@ -30,7 +30,7 @@ double size_value(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 2)) {
     case 0: return in.ConsumeFloatingPointInRange(0.0, 2000.0);
     case 1: return in.ConsumeFloatingPointInRange(0.0, 1e9);
-    default: return static_cast<double>(in.ConsumeIntegralInRange(0, 2000)) - in.ConsumeProbability<double>() / 100;
+    default: return static_cast<double>(in.ConsumeIntegralInRange(0, 2000)) + in.ConsumeProbability<double>() / 100;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "core/version.h"
 #include "geo/greatcircle.h"
 #include "survey/survey.h"
+#include "tools/export_geometry.h"
 #include "tools/export_place.h"
 #include "tools/tool_args.h"
 
@@ -171,7 +172,7 @@ std::optional<Format> format_of(const std::string& out, std::string& ext) {
   ext = std::filesystem::path(out).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static const std::map<std::string, Format> formats = {
-      {".gpkg", {"GPKG", false}}, {".gpx", {"GPX", false}},      {".kml", {"KML", false}},
+      {".gpkg", {"GPKG", false}}, {".gpx", {"GPX", false}},      {".kml", {"LIBKML", false}},
       {".geojson", {"GeoJSON", true}}, {".csv", {"CSV", true}}};
   auto f = formats.find(ext);
   if (f == formats.end()) return std::nullopt;
@@ -289,7 +290,11 @@ struct Writer {
       // as numbers.
       opts.push_back("CREATE_CSVT=YES");
     }
-    if (std::string(format.driver) == "GeoJSON") opts.push_back("DESCRIPTION=" + description);
+    if (std::string(format.driver) == "GeoJSON") {
+      opts.push_back("DESCRIPTION=" + description);
+      // Counter-clockwise outer rings, lines cut at the 180 meridian.
+      opts.push_back("RFC7946=YES");
+    }
     std::vector<char*> list;
     for (auto& s : opts) list.push_back(s.data());
     list.push_back(nullptr);
@@ -298,7 +303,10 @@ struct Writer {
       error = "cannot make layer " + name + " in " + path + ": " + CPLGetLastErrorMsg();
       return nullptr;
     }
-    for (auto [field, kind] : fields) {
+    std::vector<std::pair<const char*, OGRFieldType>> all = fields;
+    // A KML placemark's <name>, shown on the map and in the places list.
+    if (kml()) all.insert(all.begin(), {"name", OFTString});
+    for (auto [field, kind] : all) {
       // The CSV driver writes date-times as YYYY/MM/DD: ISO 8601 text instead.
       if (kind == OFTDateTime && std::string(format.driver) == "CSV") kind = OFTString;
       OGRFieldDefn def(field, kind);
@@ -309,6 +317,14 @@ struct Writer {
     }
     layers[name] = l;
     return l;
+  }
+
+  bool kml() const { return std::string(format.driver) == "LIBKML"; }
+
+  // The placemark's name in KML (fix number, whale number, record in words);
+  // the other formats keep these in their own fields.
+  void set_name(OGRFeature& f, const std::string& name) {
+    if (kml()) f.SetField("name", name.c_str());
   }
 
   void set_time(OGRFeature& f, const char* field, long long time) {
@@ -331,12 +347,21 @@ struct Writer {
   }
 };
 
-OGRPoint point(double lat, double lon) { return OGRPoint(lon, lat); }
+OGRPoint point(double lat, double lon) { return OGRPoint(wrap_longitude(lon), lat); }
+
+OGRLineString line_of(const std::vector<LonLat>& part) {
+  OGRLineString line;
+  for (const LonLat& p : part) line.addPoint(p.lon, p.lat);
+  return line;
+}
 
 bool write_track(Writer& w, const Survey& s) {
   const bool gpx = std::string(w.format.driver) == "GPX";
   if (w.wanted("track")) {
-    OGRLayer* l = gpx ? w.layer("tracks", wkbMultiLineString, {{"name", OFTString}, {"desc", OFTString}})
+    // GPX: every track point with its time, a track (<trk>) per run.
+    OGRLayer* l = gpx ? w.layer("track_points", wkbPoint,
+                                {{"track_fid", OFTInteger}, {"track_seg_id", OFTInteger},
+                                 {"track_name", OFTString}, {"time", OFTDateTime}})
                       : w.layer("track", wkbLineString,
                                 {{"run", OFTInteger}, {"start", OFTDateTime}, {"end", OFTDateTime},
                                  {"fixes", OFTInteger}, {"source", OFTString}});
@@ -346,25 +371,37 @@ bool write_track(Writer& w, const Survey& s) {
     auto flush = [&]() {
       if (run.size() < 2) return run.clear(), true;
       ++number;
-      OGRLineString line;
-      for (const TrackPoint& p : run) line.addPoint(p.lon, p.lat);
-      OGRFeature f(l->GetLayerDefn());
       if (gpx) {
-        OGRMultiLineString multi;
-        multi.addGeometry(&line);
-        f.SetGeometry(&multi);
-        f.SetField("name", ("run " + std::to_string(number)).c_str());
-        f.SetField("desc", w.time_note().c_str());
-      } else {
+        for (const TrackPoint& p : run) {
+          OGRFeature f(l->GetLayerDefn());
+          OGRPoint at = point(p.lat, p.lon);
+          f.SetGeometry(&at);
+          f.SetField("track_fid", number - 1);
+          f.SetField("track_seg_id", 0);
+          f.SetField("track_name", ("run " + std::to_string(number)).c_str());
+          w.set_time(f, "time", p.time);
+          if (!w.add(l, f)) return false;
+        }
+        run.clear();
+        return true;
+      }
+      std::vector<LonLat> points;
+      for (const TrackPoint& p : run) points.push_back({p.lon, p.lat});
+      // A run across the 180 meridian is written as its parts either side.
+      for (const auto& part : split_at_meridian(points)) {
+        OGRLineString line = line_of(part);
+        OGRFeature f(l->GetLayerDefn());
         f.SetGeometry(&line);
+        w.set_name(f, "run " + std::to_string(number));
         f.SetField("run", number);
         w.set_time(f, "start", run.front().time);
         w.set_time(f, "end", run.back().time);
         f.SetField("fixes", static_cast<int>(run.size()));
         f.SetField("source", s.track_from_log ? s.log_path.c_str() : s.track_path.c_str());
+        if (!w.add(l, f)) return false;
       }
       run.clear();
-      return w.add(l, f);
+      return true;
     };
     for (const TrackPoint& p : s.track.points) {
       if (!in_window(w.options, p.time)) continue;
@@ -376,11 +413,14 @@ bool write_track(Writer& w, const Survey& s) {
   if (w.wanted("fixes") && !gpx) {
     OGRLayer* l = w.layer("fixes", wkbPoint, {{"time", OFTDateTime}, {"course", OFTReal}, {"speed", OFTReal}});
     if (!l) return false;
+    int number = 0;
     for (const TrackPoint& p : s.track.points) {
+      ++number;
       if (!in_window(w.options, p.time)) continue;
       OGRFeature f(l->GetLayerDefn());
       OGRPoint at = point(p.lat, p.lon);
       f.SetGeometry(&at);
+      w.set_name(f, "fix " + std::to_string(number));
       w.set_time(f, "time", p.time);
       if (!std::isnan(p.course)) f.SetField("course", p.course);
       if (!std::isnan(p.speed)) f.SetField("speed", p.speed);
@@ -405,19 +445,21 @@ bool write_bearings(Writer& w, const Survey& s) {
       double bearing = side == 1 ? b.bear1 : b.bear2, lat = b.lat, lon = b.lon, end_lat, end_lon;
       double distance = BEARING_LINE_NM, course = bearing;
       GREATCIRCLE(lat, lon, end_lat, end_lon, course, distance);
-      OGRLineString line;
-      line.addPoint(b.lon, b.lat);
-      line.addPoint(end_lon, end_lat);
-      OGRFeature f(l->GetLayerDefn());
-      f.SetGeometry(&line);
-      f.SetField("bearing", number);
-      f.SetField("relative", b.relative);
-      f.SetField("true", bearing);
-      f.SetField("side", side);
-      w.set_time(f, "time", b.time);
-      f.SetField("effort", r.effort ? 1 : 0);
-      f.SetField("line", static_cast<int>(r.line));
-      if (!w.add(l, f)) return false;
+      // A line that crosses the 180 meridian is written as its two parts.
+      for (const auto& part : split_at_meridian({{b.lon, b.lat}, {end_lon, end_lat}})) {
+        OGRLineString line = line_of(part);
+        OGRFeature f(l->GetLayerDefn());
+        f.SetGeometry(&line);
+        w.set_name(f, "bearing " + std::to_string(number) + " side " + std::to_string(side));
+        f.SetField("bearing", number);
+        f.SetField("relative", b.relative);
+        f.SetField("true", bearing);
+        f.SetField("side", side);
+        w.set_time(f, "time", b.time);
+        f.SetField("effort", r.effort ? 1 : 0);
+        f.SetField("line", static_cast<int>(r.line));
+        if (!w.add(l, f)) return false;
+      }
     }
   }
   return true;
@@ -460,9 +502,12 @@ bool write_records(Writer& w, const Survey& s) {
                      {"line", OFTInteger}});
     if (!marks) return false;
   }
+  int mark_number = 0;
   for (const SurveyRecord& r : s.records) {
     const char code = r.values.kind;
-    if (code != 'S' || !in_window(w.options, r)) continue;
+    if (code != 'S') continue;
+    ++mark_number;  // numbered through the whole file
+    if (!in_window(w.options, r)) continue;
     const double ship_lat = *r.values.latitude, ship_lon = *r.values.longitude;
     {
       if (!marks || (gpx && !w.wanted("marks"))) continue;
@@ -477,13 +522,15 @@ bool write_records(Writer& w, const Survey& s) {
       double lat1 = ship_lat, lon1 = ship_lon, reach_lat, reach_lon, course = bearing, nm = distance;
       GREATCIRCLE(lat1, lon1, reach_lat, reach_lon, course, nm);
       if (reach_lat < 0) lat = -lat;
-      if (reach_lon < 0) lon = -lon;
+      if (wrap_longitude(reach_lon) < 0) lon = -lon;
       OGRFeature f(marks->GetLayerDefn());
       OGRPoint at = point(lat, lon);
       f.SetGeometry(&at);
       w.set_time(f, "time", r.time);
+      const std::string name = "mark " + std::to_string(mark_number);
+      w.set_name(f, name);
       if (gpx) {
-        f.SetField("name", "S");
+        f.SetField("name", name.c_str());
         char desc[64];
         std::snprintf(desc, sizeof desc, "mark: %.0f degrees, %.1f nm from the ship", bearing, distance);
         f.SetField("desc", desc);
@@ -512,8 +559,9 @@ bool write_records(Writer& w, const Survey& s) {
     f.SetGeometry(&at);
     w.set_time(f, "time", r.time);
     const std::string code_text(1, code);
+    w.set_name(f, word_of(code));
     if (gpx) {
-      f.SetField("name", code_text.c_str());
+      f.SetField("name", word_of(code));
       f.SetField("desc", (std::string(word_of(code)) + (r.text.empty() ? "" : ": " + r.text)).c_str());
     } else {
       f.SetField("code", code_text.c_str());
@@ -531,8 +579,8 @@ bool write_records(Writer& w, const Survey& s) {
 // laid off in the plane at the fix along the major axis's direction and
 // across it, each vertex placed on the sphere by its distance and direction
 // from the fix (as the plot lays off its bearing lines).
-OGRLinearRing ellipse_ring(const FixRecord& fix) {
-  OGRLinearRing ring;
+std::vector<LonLat> ellipse_ring(const FixRecord& fix) {
+  std::vector<LonLat> ring;
   for (int k = 0; k < ELLIPSE_VERTICES; ++k) {
     const double t = 2 * M_PI * k / ELLIPSE_VERTICES, o = fix.orient * M_PI / 180;
     const double along = fix.major * std::cos(t), across = fix.minor * std::sin(t);
@@ -542,9 +590,9 @@ OGRLinearRing ellipse_ring(const FixRecord& fix) {
     double distance = std::hypot(east, north), course = std::atan2(east, north) * 180 / M_PI;
     if (course < 0) course += 360;
     if (distance > 0) GREATCIRCLE(lat, lon, vertex_lat, vertex_lon, course, distance);
-    ring.addPoint(vertex_lon, vertex_lat);
+    ring.push_back({vertex_lon, vertex_lat});
   }
-  ring.closeRings();
+  ring.push_back(ring.front());
   return ring;
 }
 
@@ -575,6 +623,7 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
       OGRFeature f(l->GetLayerDefn());
       OGRPoint at = point(fix.lat, fix.lon);
       f.SetGeometry(&at);
+      w.set_name(f, "whale fix " + std::to_string(fix.number));
       w.set_time(f, "time", sf.time);
       if (gpx) {
         char desc[256];
@@ -586,7 +635,7 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
         if (fix.mirror && n > 0 && n < static_cast<int>(sizeof desc))
           std::snprintf(desc + n, sizeof desc - n, ", mirror %.4f %.4f RMS %.2f deg", fix.mirror_lat, fix.mirror_lon,
                         fix.mirror_rms);
-        f.SetField("name", ("WHALE FIX " + std::to_string(fix.number)).c_str());
+        f.SetField("name", ("whale fix " + std::to_string(fix.number)).c_str());
         f.SetField("desc", desc);
       } else {
         // A value the fix file holds as asterisks (too wide for its
@@ -629,16 +678,21 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
       if (!in_window(w.options, sf.time)) continue;
       // An ellipse too wide for the fix file's columns has no shape to draw.
       if (!std::isfinite(sf.record.major) || !std::isfinite(sf.record.minor)) continue;
-      OGRPolygon ellipse;
-      OGRLinearRing ring = ellipse_ring(sf.record);
-      ellipse.addRing(&ring);
-      OGRFeature f(l->GetLayerDefn());
-      f.SetGeometry(&ellipse);
-      f.SetField("fix", sf.record.number);
-      w.set_time(f, "time", sf.time);
-      f.SetField("verdict", sf.record.verdict.c_str());
-      f.SetField("line", static_cast<int>(sf.line));
-      if (!w.add(l, f)) return false;
+      // An ellipse across the 180 meridian is written as its two pieces.
+      for (const auto& piece : split_ring_at_meridian(ellipse_ring(sf.record))) {
+        OGRLinearRing ring;
+        for (const LonLat& p : piece) ring.addPoint(p.lon, p.lat);
+        OGRPolygon ellipse;
+        ellipse.addRing(&ring);
+        OGRFeature f(l->GetLayerDefn());
+        f.SetGeometry(&ellipse);
+        w.set_name(f, "whale fix " + std::to_string(sf.record.number) + " ellipse");
+        f.SetField("fix", sf.record.number);
+        w.set_time(f, "time", sf.time);
+        f.SetField("verdict", sf.record.verdict.c_str());
+        f.SetField("line", static_cast<int>(sf.line));
+        if (!w.add(l, f)) return false;
+      }
     }
   }
   return true;
@@ -691,6 +745,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // KML: the placemark's time (a TimeStamp, or a run's TimeSpan) from these
+  // fields, so that a GIS's time slider shows the survey as it went.
+  CPLSetConfigOption("LIBKML_TIMESTAMP_FIELD", "time");
+  CPLSetConfigOption("LIBKML_BEGIN_FIELD", "start");
+  CPLSetConfigOption("LIBKML_END_FIELD", "end");
   GDALAllRegister();
   CPLSetErrorHandler(CPLQuietErrorHandler);  // GDAL's messages go into ours
   w.driver = GetGDALDriverManager()->GetDriverByName(w.format.driver);

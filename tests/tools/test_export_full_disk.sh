@@ -25,7 +25,7 @@ WORK=$(mktemp -d /tmp/bronvelt-full-XXXXXX)
 DISK=$WORK/disk
 mkdir "$DISK"
 trap 'umount "$DISK" 2>/dev/null; rm -rf "$WORK"' EXIT
-if ! mount -t tmpfs -o size=400k tmpfs "$DISK" 2>"$WORK/mount.txt"; then
+if ! mount -t tmpfs -o size=1m tmpfs "$DISK" 2>"$WORK/mount.txt"; then
   echo "SKIP: cannot mount a tmpfs: $(cat "$WORK/mount.txt")" >&2
   exit 77
 fi

@@ -183,12 +183,12 @@ bool read_records(const std::string& path, std::vector<SurveyRecord>& records, s
   return true;
 }
 
-// The whale fixes of a FIX_ file. Only code F records are fixes: records of
-// other codes (a letter in column 6: alarm records) share the file and are
-// passed over without a word, before their columns are read. A line that is
-// not a readable fix is skipped with a warning.
-bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vector<std::string>& warnings,
-                std::string& error) {
+// The records of a FIX_ file: the whale fixes (code F), and the records of
+// other codes (a letter in column 6: alarms and their acknowledgements) that
+// share the file. A line that is not a readable record is skipped with a
+// warning.
+bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
+  std::vector<std::string>& warnings = survey.warnings;
   std::string why;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{open_regular_file(path, why), &std::fclose};
   if (!in) {
@@ -209,10 +209,9 @@ bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vec
     }
     const bool other_code = line.size() >= 6 && line[4] == ' ' && line[5] != 'F' &&
                             std::isalpha(static_cast<unsigned char>(line[5]));
-    if (other_code) continue;
     FixRecordReading reading = read_fix_record(line);
     why = reading.error;
-    if (reading.record && reading.record->code != 'F') {
+    if (reading.record && reading.record->code != 'F' && !other_code) {
       why = "column 6 holds no record code";
     } else if (reading.record) {
       const FixRecord& f = *reading.record;
@@ -220,7 +219,11 @@ bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vec
       if (std::chrono::year_month_day{std::chrono::year{year} / f.month / f.day}.ok()) {
         const long long time =
             days_from_civil(year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
-        fixes.push_back(SurveyFix{number, time, f});
+        if (other_code)
+          survey.fix_events.push_back(
+              SurveyFixEvent{number, time, f, line.size() > 39 ? std::string(line.substr(39)) : std::string()});
+        else
+          survey.fixes.push_back(SurveyFix{number, time, f});
         continue;
       }
       why = "columns 15-20 are not a date (mmddyy)";
@@ -435,7 +438,7 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
     std::string fixes = fix_file_for(path);
     std::error_code ec;
     if (!fixes.empty() && std::filesystem::exists(fixes, ec)) {
-      if (!read_fixes(fixes, survey.fixes, survey.warnings, error)) return false;
+      if (!read_fixes(fixes, survey, error)) return false;
       survey.fix_path = fixes;
     }
   }

@@ -38,7 +38,7 @@ const char* const USAGE = R"(Usage: bronvelt-export FILE -o OUT [options]
 Writes a recorded survey into a GIS format. FILE is a track file
 (VELThhmm.Mdd); the LOG_ file of the same name beside it, when there, gives
 the ship's fixes, else the records' own positions do; the FIX_ file beside
-it, when there, gives the whale fixes. The format follows the
+it, when there, gives the whale fixes and the alarms. The format follows the
 extension of OUT: .gpkg (GeoPackage, recommended), .gpx, .kml, .geojson, .csv.
 
   -o, --output OUT    the file to write
@@ -48,12 +48,15 @@ extension of OUT: .gpkg (GeoPackage, recommended), .gpx, .kml, .geojson, .csv.
   --tow METRES        hydrophones astern of the ship, for the bearings' origins
                       (default: line 7 of BRONVELT2.INP beside FILE, else 300)
   --utc-offset HOURS  the ship's computer clock minus UTC: times are written in
-                      UTC (without it they stay the computer's local time)
+                      UTC (without it they stay the computer's local time; for
+                      GPX, whose times are UTC, a warning says so)
   --layer NAME        write this layer only
-  --force             overwrite OUT when it exists
+  --force             replace OUT when it exists (the old one stays until the
+                      new one is whole)
   --help, --version
 
-Layers (WGS 84, EPSG:4326):
+Layers (WGS 84, EPSG:4326; every longitude in -180..180, and a line or an
+ellipse that crosses the 180 meridian written as its parts either side):
   track      the ship's track, one line per continuous run (a gap of more
              than 5 minutes between positions starts a new run)
   fixes      one point per fix: time, course, speed
@@ -68,19 +71,43 @@ Layers (WGS 84, EPSG:4326):
                       fix number, time, verdict, RMS residual, bearings
                       used, range and bearing from the ship, 95 % error
                       ellipse (semi-axes, direction of the major axis) and
-                      the mirror solution (empty when there was none)
+                      the mirror solution (empty when there was none; a
+                      value the file holds as asterisks is empty too)
   whale_fix_ellipses  each fix's 95 % error ellipse as a polygon
-Without a FIX_ file there are no whale fix layers. GPX gets the track and
-the marks, events and whale fixes as waypoints; the ellipses have no GPX
-form. GeoJSON and CSV hold one layer a file: with --layer, OUT holds that
-layer; without it each layer goes to OUT's name with _LAYER before the
-extension (out_track.csv ...).
+  fix_events          the FIX_ file's other records: an exclusion zone
+                      alarm at the position inside the zone, its
+                      acknowledgement at the ship's
+Without a FIX_ file there are no whale fix layers. KML placemarks are named
+(run, fix, bearing, mark, record in words, whale fix) and carry their time.
+GPX gets the track with a time at every point, and the marks, events, whale
+fixes and alarms as waypoints named in words; the ellipses have no GPX form.
+GeoJSON (RFC 7946) and CSV hold one layer a file: with --layer, OUT holds
+that layer; without it each layer goes to OUT's name with _LAYER before the
+extension (out_track.csv ...). A CSV file has its column types beside it
+(out_track.csvt) and its coordinate system (out_track.prj).
+
+The export is written whole or not at all: each file is written beside its
+target under a temporary name, synced, and renamed into place once every
+file of the export is whole.
 
 Exit status: 0 on success, 1 when FILE cannot be read or OUT cannot be
 written (nothing is left half written), 2 for bad arguments.
 )";
 
-const char* const LAYERS[] = {"track", "fixes", "bearings", "marks", "events", "whale_fixes", "whale_fix_ellipses"};
+const char* const LAYERS[] = {"track",       "fixes",       "bearings",          "marks",
+                              "events",      "whale_fixes", "whale_fix_ellipses", "fix_events"};
+
+// The records of the FIX_ file other than fixes, each a point of the layer
+// fix_events. A new code of that file is one line here.
+struct FixEventKind {
+  char code;
+  const char* word;
+  bool at_own_position;  // at the position of columns 40-58 (an alarm's), else at the ship's
+};
+const FixEventKind FIX_EVENT_KINDS[] = {
+    {ALARM_CODE, "exclusion zone alarm", true},
+    {ACKNOWLEDGED_CODE, "alarm acknowledged", false},
+};
 
 // A run of the track ends where no position came for this long: the receiver
 // lost its fix or the program was stopped.
@@ -698,6 +725,63 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
   return true;
 }
 
+// What a record of the FIX_ file says, in words where the export knows its
+// code; else its columns from 40 on as recorded.
+std::string fix_event_text(const SurveyFixEvent& e) {
+  const FixRecord& r = e.record;
+  if (r.code == ALARM_CODE) {
+    char text[160];
+    std::snprintf(text, sizeof text, "whale fix %d%s inside the zone of %d m, %.3f nm from its centre", r.number,
+                  r.by_mirror ? " (its mirror solution)" : "", r.zone_m, r.range);
+    return text;
+  }
+  if (r.code == ACKNOWLEDGED_CODE) return "the alarm of whale fix " + std::to_string(r.number) + " acknowledged";
+  return e.text;
+}
+
+bool write_fix_events(Writer& w, const Survey& s) {
+  if (s.fix_path.empty() || !w.wanted("fix_events")) return true;
+  const bool gpx = std::string(w.format.driver) == "GPX";
+  OGRLayer* l = nullptr;
+  if (gpx) {
+    auto made = w.layers.find("waypoints");
+    l = made != w.layers.end()
+            ? made->second
+            : w.layer("waypoints", wkbPoint, {{"name", OFTString}, {"desc", OFTString}, {"time", OFTDateTime}});
+  } else {
+    l = w.layer("fix_events", wkbPoint,
+                {{"code", OFTString}, {"word", OFTString}, {"fix", OFTInteger}, {"text", OFTString},
+                 {"time", OFTDateTime}, {"line", OFTInteger}});
+  }
+  if (!l) return false;
+  for (const SurveyFixEvent& e : s.fix_events) {
+    if (!in_window(w.options, e.time)) continue;
+    const FixEventKind* kind = nullptr;
+    for (const FixEventKind& k : FIX_EVENT_KINDS)
+      if (k.code == e.record.code) kind = &k;
+    const std::string word = kind ? kind->word : "record of code " + std::string(1, e.record.code);
+    const bool own = kind && kind->at_own_position;
+    OGRFeature f(l->GetLayerDefn());
+    OGRPoint at = own ? point(e.record.lat, e.record.lon) : point(e.record.ship_lat, e.record.ship_lon);
+    f.SetGeometry(&at);
+    const std::string name = word + " (whale fix " + std::to_string(e.record.number) + ")";
+    w.set_name(f, name);
+    w.set_time(f, "time", e.time);
+    if (gpx) {
+      f.SetField("name", name.c_str());
+      f.SetField("desc", fix_event_text(e).c_str());
+    } else {
+      f.SetField("code", std::string(1, e.record.code).c_str());
+      f.SetField("word", word.c_str());
+      f.SetField("fix", e.record.number);
+      f.SetField("text", fix_event_text(e).c_str());
+      f.SetField("line", static_cast<int>(e.line));
+    }
+    if (!w.add(l, f)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -739,7 +823,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& warning : survey.warnings)
     std::fprintf(stderr, "bronvelt-export: warning: %s\n", warning.c_str());
-  if (survey.fix_path.empty() && (o.layer == "whale_fixes" || o.layer == "whale_fix_ellipses")) {
+  if (survey.fix_path.empty() && (o.layer == "whale_fixes" || o.layer == "whale_fix_ellipses" || o.layer == "fix_events")) {
     std::fprintf(stderr, "bronvelt-export: no whale fix file %s beside %s for the layer %s\n",
                  fix_file_for(o.file).c_str(), o.file.c_str(), o.layer.c_str());
     return 1;
@@ -750,6 +834,10 @@ int main(int argc, char** argv) {
   CPLSetConfigOption("LIBKML_TIMESTAMP_FIELD", "time");
   CPLSetConfigOption("LIBKML_BEGIN_FIELD", "start");
   CPLSetConfigOption("LIBKML_END_FIELD", "end");
+  if (std::string(w.format.driver) == "GPX" && !o.utc_offset)
+    std::fprintf(stderr,
+                 "bronvelt-export: warning: GPX times are read as UTC, but without --utc-offset they are the ship's "
+                 "computer's local time as recorded\n");
   GDALAllRegister();
   CPLSetErrorHandler(CPLQuietErrorHandler);  // GDAL's messages go into ours
   w.driver = GetGDALDriverManager()->GetDriverByName(w.format.driver);
@@ -758,8 +846,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The waypoints before the track: GPX wants them in that order.
-  bool ok = write_records(w, survey) && write_whale_fixes(w, survey) && write_track(w, survey) &&
-            write_bearings(w, survey);
+  bool ok = write_records(w, survey) && write_whale_fixes(w, survey) && write_fix_events(w, survey) &&
+            write_track(w, survey) && write_bearings(w, survey);
   for (auto& [p, d] : w.files) {
     if (ok && w.in_transaction.count(d) && d->CommitTransaction() != OGRERR_NONE) {
       ok = false;

@@ -882,6 +882,25 @@ TEST_F(Replay, TextOfOtherRecordsIsNotReadAsNumbers) {
 // (FIX_ for VELT) and drawn: those made up to the minute of the record that
 // ended the replay; a damaged line is named and skipped; alarm records (other
 // codes) are not fixes.
+// A fix whose ellipse was too wide for the fix file's columns (asterisks) is
+// drawn as the live program showed it, without its ellipse.
+TEST_F(Replay, AFixWithAnEllipseTooWideToRecordIsDrawn) {
+  FixRecord f;
+  f.number = 2;
+  f.hour = 9, f.minute = 2, f.second = 30, f.month = 3, f.day = 15, f.year = 5;
+  f.lat = 32.78, f.lon = -117.2, f.range = 3.1, f.rms = 6.83;
+  f.major = 1000.0, f.minor = 830.868, f.orient = 40, f.n = 4, f.verdict = "AMBIGUOUS";
+  write_file("FIX_0905.315", {fix_record_line(f)});
+  NFIX = 1;
+  REPLAY = true;
+  replay({first("090000", P), course("090500", Q)});
+  ASSERT_EQ(NWHALE, 1);
+  EXPECT_EQ(WHALEXX[1].number, 2);
+  EXPECT_DOUBLE_EQ(WHALEXX[1].lat, 32.78);
+  EXPECT_EQ(WHALEXX[1].major, 0.0);
+  EXPECT_EQ(WHALEXX[1].minor, 0.0);
+}
+
 // Odd neighbours of a track file: a FIFO named as the fix file would hold the
 // replay for good, a link to /dev/zero would grow a line without end. Neither
 // is read; the replay names them and goes on. As the replayed file they stop

@@ -199,7 +199,7 @@ std::optional<Format> format_of(const std::string& out, std::string& ext) {
   ext = std::filesystem::path(out).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static const std::map<std::string, Format> formats = {
-      {".gpkg", {"GPKG", false}}, {".gpx", {"GPX", false}},      {".kml", {"LIBKML", false}},
+      {".gpkg", {"GPKG", false}}, {".gpx", {"GPX", false}},      {".kml", {"KML", false}},
       {".geojson", {"GeoJSON", true}}, {".csv", {"CSV", true}}};
   auto f = formats.find(ext);
   if (f == formats.end()) return std::nullopt;
@@ -291,7 +291,10 @@ struct Writer {
       if (p == path) return d;
     const std::string memory_path = memory_dir + "/" + std::filesystem::path(path).filename().string();
     VSIMkdir(memory_dir.c_str(), 0755);  // the CSV driver wants the directory to be there
-    GDALDataset* d = driver->Create(memory_path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    // KML: the field "name" gives each placemark its <name>.
+    const char* kml_options[] = {"NameField=name", nullptr};
+    GDALDataset* d = driver->Create(memory_path.c_str(), 0, 0, 0, GDT_Unknown,
+                                    kml() ? const_cast<char**>(kml_options) : nullptr);
     if (!d) {
       error = "cannot write " + path + ": " + CPLGetLastErrorMsg();
       return nullptr;
@@ -334,8 +337,9 @@ struct Writer {
     // A KML placemark's <name>, shown on the map and in the places list.
     if (kml()) all.insert(all.begin(), {"name", OFTString});
     for (auto [field, kind] : all) {
-      // The CSV driver writes date-times as YYYY/MM/DD: ISO 8601 text instead.
-      if (kind == OFTDateTime && std::string(format.driver) == "CSV") kind = OFTString;
+      // The CSV and KML drivers write date-times as YYYY/MM/DD: ISO 8601
+      // text instead (in KML also the placemark's time, see with_kml_times).
+      if (kind == OFTDateTime && (std::string(format.driver) == "CSV" || kml())) kind = OFTString;
       OGRFieldDefn def(field, kind);
       if (l->CreateField(&def) != OGRERR_NONE) {
         error = "cannot make field " + std::string(field) + " of layer " + name + ": " + CPLGetLastErrorMsg();
@@ -346,7 +350,7 @@ struct Writer {
     return l;
   }
 
-  bool kml() const { return std::string(format.driver) == "LIBKML"; }
+  bool kml() const { return std::string(format.driver) == "KML"; }
 
   // The placemark's name in KML (fix number, whale number, record in words);
   // the other formats keep these in their own fields.
@@ -725,6 +729,50 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
   return true;
 }
 
+// GDAL's KML driver writes no time element, and its LIBKML driver, which
+// does, takes minutes for a survey of a few thousand records (31 s for 3,000
+// records, 175 s for 6,000: its document grows as the square). Each
+// placemark's time is in its ExtendedData as ISO 8601 text; it is given
+// again as the TimeStamp (a run's as a TimeSpan) that a GIS's time slider
+// reads, before ExtendedData as KML orders a placemark's elements.
+std::string with_kml_times(const std::string& kml) {
+  std::string out;
+  out.reserve(kml.size() + kml.size() / 4);
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t start = kml.find("<Placemark", pos);
+    const std::size_t end = start == std::string::npos ? start : kml.find("</Placemark>", start);
+    if (end == std::string::npos) {
+      out.append(kml, pos, std::string::npos);
+      return out;
+    }
+    const std::string_view placemark(kml.data() + start, end - start);
+    auto value = [&placemark](const char* field) {
+      const std::string tag = std::string("<SimpleData name=\"") + field + "\">";
+      const std::size_t at = placemark.find(tag);
+      if (at == std::string_view::npos) return std::string();
+      const std::size_t from = at + tag.size();
+      return std::string(placemark.substr(from, placemark.find('<', from) - from));
+    };
+    const std::string when = value("time"), begin = value("start"), finish = value("end");
+    std::string element;
+    if (!when.empty())
+      element = "<TimeStamp><when>" + when + "</when></TimeStamp>";
+    else if (!begin.empty() && !finish.empty())
+      element = "<TimeSpan><begin>" + begin + "</begin><end>" + finish + "</end></TimeSpan>";
+    const std::size_t extended = placemark.find("<ExtendedData>");
+    out.append(kml, pos, start - pos);
+    if (element.empty() || extended == std::string_view::npos) {
+      out.append(placemark);
+    } else {
+      out.append(placemark.substr(0, extended));
+      out.append(element);
+      out.append(placemark.substr(extended));
+    }
+    pos = end;
+  }
+}
+
 // What a record of the FIX_ file says, in words where the export knows its
 // code; else its columns from 40 on as recorded.
 std::string fix_event_text(const SurveyFixEvent& e) {
@@ -829,11 +877,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // KML: the placemark's time (a TimeStamp, or a run's TimeSpan) from these
-  // fields, so that a GIS's time slider shows the survey as it went.
-  CPLSetConfigOption("LIBKML_TIMESTAMP_FIELD", "time");
-  CPLSetConfigOption("LIBKML_BEGIN_FIELD", "start");
-  CPLSetConfigOption("LIBKML_END_FIELD", "end");
   if (std::string(w.format.driver) == "GPX" && !o.utc_offset)
     std::fprintf(stderr,
                  "bronvelt-export: warning: GPX times are read as UTC, but without --utc-offset they are the ship's "
@@ -870,7 +913,9 @@ int main(int argc, char** argv) {
       const std::string memory_path = w.memory_dir + "/" + *n;
       vsi_l_offset size = 0;
       GByte* bytes = VSIGetMemFileBuffer(memory_path.c_str(), &size, FALSE);
-      out.push_back({(dir.empty() ? "" : dir + "/") + *n, std::string(reinterpret_cast<char*>(bytes), size)});
+      std::string text(reinterpret_cast<char*>(bytes), size);
+      if (w.kml()) text = with_kml_times(text);
+      out.push_back({(dir.empty() ? "" : dir + "/") + *n, std::move(text)});
       VSIUnlink(memory_path.c_str());
     }
     CSLDestroy(names);

@@ -55,3 +55,59 @@ std::string position_text(double degrees, char positive, char negative) {
   text += degrees > 0 ? positive : negative;
   return text;
 }
+
+namespace {
+
+NumberField read_number(std::string_view s, int decimals) {
+  NumberField f;
+  if (s.find_first_not_of(' ') == std::string_view::npos) {
+    f.kind = NumberField::BLANK;
+    return f;
+  }
+  std::size_t i = s.find_first_not_of(' ');
+  if (s.find_first_not_of('*', i) == std::string_view::npos) {
+    f.kind = NumberField::TOO_WIDE;
+    return f;
+  }
+  const std::size_t start = i;
+  if (s[i] == '-') ++i;
+  const std::size_t digits_from = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  const std::size_t whole_digits = i - digits_from;
+  if (decimals >= 0) {
+    // The writer drops the zero before the point only when there is no room.
+    if (i >= s.size() || s[i] != '.' || (whole_digits == 0 && start > 0)) return f;
+    ++i;
+    const std::size_t point = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i - point != static_cast<std::size_t>(decimals)) return f;
+  } else if (whole_digits == 0) {
+    return f;
+  }
+  if (i != s.size()) return f;
+  f.kind = NumberField::VALUE;
+  f.value = std::strtod(std::string(s.substr(start)).c_str(), nullptr);
+  return f;
+}
+
+}  // namespace
+
+NumberField read_fixed_field(std::string_view columns, int decimals) {
+  return read_number(columns, decimals < 0 ? 0 : decimals);
+}
+
+NumberField read_int_field(std::string_view columns) { return read_number(columns, -1); }
+
+std::string visible_text(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Integer in w columns, minus sign directly before the first digit.
 std::string int_field(long long value, int width);
@@ -21,3 +22,20 @@ std::string two_digits(int value);
 // above 0 and `negative` otherwise. 32.5 with N/S gives "   32:30.00N".
 // The minutes are not carried into the degrees: 32.99999 gives 32:60.00.
 std::string position_text(double degrees, char positive, char negative);
+
+// A number field read back, in the layout int_field and fixed_field write and
+// in no other: blanks, an optional minus sign, the digits, and for a fixed
+// field the point with exactly its decimals after it, ending in the field's
+// last column. A field cut, shifted by a lost character or written by hand
+// in another form is DAMAGED, never a different number; a field of
+// asterisks is a value the writer could not fit.
+struct NumberField {
+  enum Kind { VALUE, BLANK, TOO_WIDE, DAMAGED } kind = DAMAGED;
+  double value = 0;  // for VALUE
+};
+NumberField read_fixed_field(std::string_view columns, int decimals);
+NumberField read_int_field(std::string_view columns);
+
+// A text quoted for a message: control characters and bytes beyond ASCII
+// shown as \xNN, so that a damaged file cannot write raw bytes to a screen.
+std::string visible_text(std::string_view text);

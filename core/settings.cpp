@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
-#include <sstream>
 
+#include "core/textfile.h"
 #include "platform/serial.h"
 
 Settings SETTINGS;
@@ -114,24 +114,41 @@ const std::vector<KeyRule>& rules() {
 }
 
 // The text fed to libinih a line at a time, counting lines so that every
-// value handed back can be named by its line.
+// value handed back can be named by its line. Debian's libinih is a shared
+// library built to read lines of at most 199 characters (its INI_MAX_LINE
+// is fixed when it is built); a longer line it would cut in two and read
+// its tail as a line of its own, so that a long comment could end in a
+// setting. Each line is therefore handed over whole or not at all: a long
+// comment goes in cut short (still a comment), any other long line is
+// refused here with its own line number.
 struct TextStream {
   std::string_view rest;
   int current_line = 0;  // line of the chunk handed out last
-  int lines_done = 0;
+  std::optional<SettingsProblem> too_long;
 };
+
+constexpr const char* INI_COMMENT_STARTS = ";#";  // libinih's comment prefixes at the start of a line
 
 char* next_chunk(char* out, int size, void* stream) {
   auto& s = *static_cast<TextStream*>(stream);
-  if (s.rest.empty() || size < 2) return nullptr;
-  std::size_t n = std::min<std::size_t>(s.rest.size(), static_cast<std::size_t>(size - 1));
-  auto newline = s.rest.substr(0, n).find('\n');
-  if (newline != std::string_view::npos) n = newline + 1;
-  std::memcpy(out, s.rest.data(), n);
-  out[n] = '\0';
-  s.current_line = s.lines_done + 1;
-  if (out[n - 1] == '\n') ++s.lines_done;
-  s.rest.remove_prefix(n);
+  if (s.rest.empty() || size < 3 || s.too_long) return nullptr;
+  const std::size_t end = std::min(s.rest.find('\n'), s.rest.size());
+  std::string_view line = s.rest.substr(0, end);
+  s.rest.remove_prefix(std::min(end + 1, s.rest.size()));
+  ++s.current_line;
+  const std::size_t room = static_cast<std::size_t>(size) - 2;  // the line end and the NUL
+  if (line.size() > room) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || !std::strchr(INI_COMMENT_STARTS, line[first])) {
+      s.too_long = SettingsProblem{s.current_line, "A LINE LONGER THAN " + std::to_string(room) +
+                                                       " CHARACTERS THAT IS NOT A COMMENT"};
+      return nullptr;
+    }
+    line = line.substr(0, room);
+  }
+  std::memcpy(out, line.data(), line.size());
+  out[line.size()] = '\n';
+  out[line.size() + 1] = '\0';
   return out;
 }
 
@@ -189,6 +206,8 @@ SettingsReading read_settings_text(std::string_view text) {
   Reading r;
   r.stream.rest = text;
   int first_bad_line = ini_parse_stream(next_chunk, &r.stream, take_value, &r);
+  if (!r.result.error && r.stream.too_long && (first_bad_line <= 0 || first_bad_line > r.stream.too_long->line))
+    r.result.error = r.stream.too_long;
   if (!r.result.error && first_bad_line > 0)
     r.result.error = SettingsProblem{first_bad_line, "EXPECTED [SECTION] OR key = value"};
   if (auto nul = text.find('\0'); !r.result.error && nul != std::string_view::npos) {
@@ -203,14 +222,23 @@ SettingsReading read_settings_file(const std::string& path) {
   SettingsReading result;
   std::error_code absent;
   if (!std::filesystem::exists(path, absent) && !absent) return result;  // no file: the defaults
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in.is_open() && !std::filesystem::is_directory(path)) text << in.rdbuf();
-  if (!in.is_open() || std::filesystem::is_directory(path) || in.bad()) {
+  // Only a regular file: a FIFO there would hold the start-up for good.
+  std::string why;
+  std::FILE* in = open_regular_file(path, why);
+  std::string text;
+  bool failed = in == nullptr;
+  if (in) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+    failed = std::ferror(in) != 0;
+    std::fclose(in);
+  }
+  if (failed) {
     result.error = SettingsProblem{0, "CANNOT BE READ"};
     return result;
   }
-  return read_settings_text(text.str());
+  return read_settings_text(text);
 }
 
 const std::vector<SettingsKey>& settings_keys() {

@@ -1,6 +1,7 @@
 #include "platform/udp.h"
 
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -60,10 +61,17 @@ std::string open_link(Feed& f, Link& link) {
   std::memcpy(&link.address, found->ai_addr, found->ai_addrlen);
   link.length = found->ai_addrlen;
   freeaddrinfo(found);
+  // Port 0 names no port: sendto refuses it, but a connected socket would
+  // take it and send nowhere without a word.
+  if (reinterpret_cast<sockaddr_in*>(&link.address)->sin_port == 0) return std::strerror(EINVAL);
   link.fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (link.fd < 0) return std::strerror(errno);
   int yes = 1;  // a broadcast address is a usual way to reach every plotter on the bridge
   setsockopt(link.fd, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
+  // Connected to the plotter, the socket is bound to the interface that
+  // reaches it and takes datagrams from the plotter alone: it does not show
+  // as a port open on every interface (0.0.0.0), which it never reads.
+  if (connect(link.fd, reinterpret_cast<sockaddr*>(&link.address), link.length) != 0) return std::strerror(errno);
   return "";
 }
 
@@ -75,8 +83,12 @@ std::string send_one(Feed& f, Link& link, const std::string& datagram) {
       return error;
     }
   }
-  if (sendto(link.fd, datagram.data(), datagram.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&link.address),
-             link.length) < 0) {
+  ssize_t sent = send(link.fd, datagram.data(), datagram.size(), MSG_NOSIGNAL);
+  // A connected socket hears of a datagram that found no one listening (a
+  // plotter switched off) at the next send. The feed goes on regardless, as
+  // it always has: that send is made again once.
+  if (sent < 0 && errno == ECONNREFUSED) sent = send(link.fd, datagram.data(), datagram.size(), MSG_NOSIGNAL);
+  if (sent < 0) {
     std::string error = std::strerror(errno);
     link.close_link();  // look the address up again next time: the plotter may have moved
     return error;

@@ -2,9 +2,9 @@
 // column layout is in record/fixfile.h.
 #include "record/fixfile.h"
 
-#include <charconv>
 #include <cmath>
 #include <mutex>
+#include <type_traits>
 
 #include "core/numfmt.h"
 #include "core/state.h"
@@ -15,24 +15,32 @@
 
 namespace {
 
-// A field of the record: its columns (from 1) and what they must hold, for
-// the messages of the reader.
+// A field of the record: its columns (from 1), what they must hold (for the
+// messages of the reader), its decimals as the writer puts them (NONE for a
+// whole number), and whether the writer may have had to fill it with
+// asterisks: a value too wide for its columns, read back as no value.
+constexpr int NONE = -1;
 struct Field {
   std::size_t first, last;
   const char* what;
+  int decimals = NONE;
+  bool may_overflow = false;
 };
 constexpr Field NUMBER{1, 4, "A FIX NUMBER"};
 constexpr Field HOUR{8, 9, "AN HOUR (0-23)"}, MINUTE{10, 11, "A MINUTE (0-59)"}, SECOND{12, 13, "A SECOND (0-59)"};
 constexpr Field MONTH{15, 16, "A MONTH (1-12)"}, DAY{17, 18, "A DAY (1-31)"}, YEAR{19, 20, "A YEAR (00-99)"};
-constexpr Field SHIP_LAT{21, 29, "A LATITUDE"}, SHIP_LON{30, 39, "A LONGITUDE"};
-constexpr Field LAT{40, 48, "A LATITUDE"}, LON{49, 58, "A LONGITUDE"};
-constexpr Field RANGE{59, 65, "A RANGE"}, BEARING{66, 70, "A BEARING (0-360)"}, USED{71, 74, "A NUMBER OF BEARINGS"};
-constexpr Field RMS{75, 80, "AN RMS RESIDUAL"}, MAJOR{81, 87, "A SEMI-AXIS"}, MINOR{88, 94, "A SEMI-AXIS"};
-constexpr Field ORIENT{95, 99, "A DIRECTION (0-180)"}, VERDICT{101, 110, "A VERDICT"};
-constexpr Field MIRROR_LAT{111, 119, "A LATITUDE OR BLANKS"}, MIRROR_LON{120, 129, "A LONGITUDE OR BLANKS"};
-constexpr Field MIRROR_RMS{130, 135, "AN RMS RESIDUAL OR BLANKS"};
+constexpr Field SHIP_LAT{21, 29, "A LATITUDE", 4}, SHIP_LON{30, 39, "A LONGITUDE", 4};
+constexpr Field LAT{40, 48, "A LATITUDE", 4}, LON{49, 58, "A LONGITUDE", 4};
+constexpr Field RANGE{59, 65, "A RANGE", 2, true}, BEARING{66, 70, "A BEARING (0-360)", 0};
+constexpr Field USED{71, 74, "A NUMBER OF BEARINGS", NONE, true};
+constexpr Field RMS{75, 80, "AN RMS RESIDUAL", 2, true}, MAJOR{81, 87, "A SEMI-AXIS", 3, true};
+constexpr Field MINOR{88, 94, "A SEMI-AXIS", 3, true};
+constexpr Field ORIENT{95, 99, "A DIRECTION (0-180)", 0}, VERDICT{101, 110, "A VERDICT"};
+constexpr Field MIRROR_LAT{111, 119, "A LATITUDE OR BLANKS", 4}, MIRROR_LON{120, 129, "A LONGITUDE OR BLANKS", 4};
+constexpr Field MIRROR_RMS{130, 135, "AN RMS RESIDUAL OR BLANKS", 2, true};
 constexpr std::size_t FIX_RECORD_COLUMNS = 135;
-constexpr Field ZONE_RADIUS{66, 71, "A RADIUS IN METRES"}, ZONE_SIDE{73, 78, "FIX OR MIRROR"};
+constexpr Field ZONE_RANGE{59, 65, "A RANGE", 3, true};
+constexpr Field ZONE_RADIUS{66, 71, "A RADIUS IN METRES", NONE, true}, ZONE_SIDE{73, 78, "FIX OR MIRROR"};
 constexpr std::size_t ALARM_RECORD_COLUMNS = 78;
 
 const char* const VERDICTS[] = {"RESOLVED", "AMBIGUOUS", "OTHER_SIDE"};
@@ -44,47 +52,61 @@ std::string_view trimmed(std::string_view s) {
 }
 
 // The line's columns of a field; columns past the end read as blanks.
-std::string_view columns(std::string_view line, const Field& f) {
-  if (line.size() < f.first) return {};
-  return line.substr(f.first - 1, f.last - f.first + 1);
+std::string columns(std::string_view line, const Field& f) {
+  std::string c(line.size() < f.first ? std::string_view() : line.substr(f.first - 1, f.last - f.first + 1));
+  c.resize(f.last - f.first + 1, ' ');
+  return c;
 }
 
 bool blank(std::string_view line, const Field& f) { return trimmed(columns(line, f)).empty(); }
 
-// A finite decimal number within [low, high] filling the field (blanks
-// around it), or nothing.
-std::optional<double> decimal(std::string_view line, const Field& f, double low, double high) {
-  std::string_view s = trimmed(columns(line, f));
-  if (s.empty()) return std::nullopt;
-  if (s.front() == '+') s.remove_prefix(1);
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < low || v > high) return std::nullopt;
-  return v;
+// A number field as the writer wrote it, within [low, high]; asterisks give
+// NaN where the field may overflow. Nothing otherwise.
+std::optional<double> number(std::string_view line, const Field& f, double low, double high) {
+  const std::string c = columns(line, f);
+  const NumberField n = f.decimals == NONE ? read_int_field(c) : read_fixed_field(c, f.decimals);
+  if (n.kind == NumberField::TOO_WIDE && f.may_overflow) return NAN;
+  if (n.kind != NumberField::VALUE || n.value < low || n.value > high) return std::nullopt;
+  return n.value;
 }
 
-std::optional<long> whole(std::string_view line, const Field& f, long low, long high) {
-  std::string_view s = trimmed(columns(line, f));
-  long v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < low || v > high) return std::nullopt;
+// A date or time piece: two digits, zero-padded.
+std::optional<double> piece(std::string_view line, const Field& f, int low, int high) {
+  const std::string c = columns(line, f);
+  if (c.size() != 2 || c[0] < '0' || c[0] > '9' || c[1] < '0' || c[1] > '9') return std::nullopt;
+  const int v = (c[0] - '0') * 10 + (c[1] - '0');
+  if (v < low || v > high) return std::nullopt;
   return v;
 }
 
 std::string complaint(std::string_view line, const Field& f) {
   return "COLUMNS " + std::to_string(f.first) + "-" + std::to_string(f.last) + " ARE NOT " + f.what + ": \"" +
-         std::string(columns(line, f)) + "\"";
+         visible_text(columns(line, f)) + "\"";
 }
 
 // Reads a field into `out`, or leaves the complaint in `error` (the first one
-// found is kept).
+// found is kept). A whole number read as asterisks is left as it was.
 template <class T, class V>
 void take(std::optional<V> value, T& out, std::string_view line, const Field& f, std::string& error) {
   if (value) {
+    if constexpr (std::is_integral_v<T>) {
+      if (std::isnan(*value)) return;
+    }
     out = static_cast<T>(*value);
   } else if (error.empty()) {
     error = complaint(line, f);
   }
+}
+
+// A number field after column 20 as the writer puts it: its first column
+// always blank, so that no value runs into the one before it even when it is
+// as wide as it may be; a value wider than that is asterisks.
+std::string separated(double value, const Field& f) {
+  const int width = static_cast<int>(f.last - f.first + 1);
+  return ' ' + fixed_field(value, width - 1, f.decimals);
+}
+std::string separated(long long value, const Field& f) {
+  return ' ' + int_field(value, static_cast<int>(f.last - f.first));
 }
 
 }  // namespace
@@ -97,22 +119,23 @@ std::string fix_record_line(const FixRecord& r) {
   line += two_digits(r.hour) + two_digits(r.minute) + two_digits(r.second);
   line += ' ';
   line += two_digits(r.month) + two_digits(r.day) + two_digits(r.year);
-  line += fixed_field(r.ship_lat, 9, 4) + fixed_field(r.ship_lon, 10, 4);
+  line += separated(r.ship_lat, SHIP_LAT) + separated(r.ship_lon, SHIP_LON);
   if (r.code == ALARM_CODE) {
-    line += fixed_field(r.lat, 9, 4) + fixed_field(r.lon, 10, 4) + fixed_field(r.range, 7, 3);
-    line += int_field(r.zone_m, 6) + (r.by_mirror ? " MIRROR" : " FIX");
+    line += separated(r.lat, LAT) + separated(r.lon, LON) + separated(r.range, ZONE_RANGE);
+    line += separated(static_cast<long long>(r.zone_m), ZONE_RADIUS) + (r.by_mirror ? " MIRROR" : " FIX");
     return line;
   }
   if (r.code != FIX_CODE) return line;
-  line += fixed_field(r.lat, 9, 4) + fixed_field(r.lon, 10, 4);
-  line += fixed_field(r.range, 7, 2) + fixed_field(r.bearing, 5, 0) + int_field(r.n, 4);
-  line += fixed_field(r.rms, 6, 2) + fixed_field(r.major, 7, 3) + fixed_field(r.minor, 7, 3);
-  line += fixed_field(r.orient, 5, 0);
+  line += separated(r.lat, LAT) + separated(r.lon, LON);
+  line += separated(r.range, RANGE) + separated(r.bearing, BEARING) + separated(static_cast<long long>(r.n), USED);
+  line += separated(r.rms, RMS) + separated(r.major, MAJOR) + separated(r.minor, MINOR);
+  line += separated(r.orient, ORIENT);
   std::string verdict = r.verdict.substr(0, 10);
   verdict.resize(10, ' ');
   line += ' ' + verdict;
   if (r.mirror) {
-    line += fixed_field(r.mirror_lat, 9, 4) + fixed_field(r.mirror_lon, 10, 4) + fixed_field(r.mirror_rms, 6, 2);
+    line += separated(r.mirror_lat, MIRROR_LAT) + separated(r.mirror_lon, MIRROR_LON) +
+            separated(r.mirror_rms, MIRROR_RMS);
   }
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
@@ -127,24 +150,27 @@ FixRecordReading read_fix_record(std::string_view line) {
     return out;
   }
   r.code = line[5];
-  take(whole(line, NUMBER, 0, 9999), r.number, line, NUMBER, error);
-  take(whole(line, HOUR, 0, 23), r.hour, line, HOUR, error);
-  take(whole(line, MINUTE, 0, 59), r.minute, line, MINUTE, error);
-  take(whole(line, SECOND, 0, 59), r.second, line, SECOND, error);
-  take(whole(line, MONTH, 1, 12), r.month, line, MONTH, error);
-  take(whole(line, DAY, 1, 31), r.day, line, DAY, error);
-  take(whole(line, YEAR, 0, 99), r.year, line, YEAR, error);
-  take(decimal(line, SHIP_LAT, -90, 90), r.ship_lat, line, SHIP_LAT, error);
-  take(decimal(line, SHIP_LON, -180, 180), r.ship_lon, line, SHIP_LON, error);
+  take(number(line, NUMBER, 0, 9999), r.number, line, NUMBER, error);
+  take(piece(line, HOUR, 0, 23), r.hour, line, HOUR, error);
+  take(piece(line, MINUTE, 0, 59), r.minute, line, MINUTE, error);
+  take(piece(line, SECOND, 0, 59), r.second, line, SECOND, error);
+  take(piece(line, MONTH, 1, 12), r.month, line, MONTH, error);
+  take(piece(line, DAY, 1, 31), r.day, line, DAY, error);
+  take(piece(line, YEAR, 0, 99), r.year, line, YEAR, error);
+  take(number(line, SHIP_LAT, -90, 90), r.ship_lat, line, SHIP_LAT, error);
+  take(number(line, SHIP_LON, -180, 180), r.ship_lon, line, SHIP_LON, error);
   // A fix and an alarm both hold a position and its range after column 39.
   if (r.code == ALARM_CODE || r.code == FIX_CODE) {
-    take(decimal(line, LAT, -90, 90), r.lat, line, LAT, error);
-    take(decimal(line, LON, -180, 180), r.lon, line, LON, error);
-    take(decimal(line, RANGE, 0, 1e7), r.range, line, RANGE, error);
+    take(number(line, LAT, -90, 90), r.lat, line, LAT, error);
+    take(number(line, LON, -180, 180), r.lon, line, LON, error);
+    const Field& range = r.code == ALARM_CODE ? ZONE_RANGE : RANGE;
+    take(number(line, range, 0, 1e7), r.range, line, range, error);
   }
   if (r.code == ALARM_CODE) {
-    take(whole(line, ZONE_RADIUS, 0, 999999), r.zone_m, line, ZONE_RADIUS, error);
-    const std::string_view side = trimmed(columns(line, ZONE_SIDE));
+    r.zone_m = -1;  // asterisks: a radius too wide to record
+    take(number(line, ZONE_RADIUS, 0, 999999), r.zone_m, line, ZONE_RADIUS, error);
+    const std::string side_columns = columns(line, ZONE_SIDE);
+    const std::string_view side = trimmed(side_columns);
     if (side == "MIRROR" || side == "FIX") {
       r.by_mirror = side == "MIRROR";
     } else if (error.empty()) {
@@ -154,21 +180,23 @@ FixRecordReading read_fix_record(std::string_view line) {
       error = "TEXT AFTER COLUMN 78";
   }
   if (r.code == FIX_CODE) {
-    take(decimal(line, BEARING, 0, 360), r.bearing, line, BEARING, error);
-    take(whole(line, USED, 0, 9999), r.n, line, USED, error);
-    take(decimal(line, RMS, 0, 1e6), r.rms, line, RMS, error);
-    take(decimal(line, MAJOR, 0, 1e7), r.major, line, MAJOR, error);
-    take(decimal(line, MINOR, 0, 1e7), r.minor, line, MINOR, error);
-    take(decimal(line, ORIENT, 0, 180), r.orient, line, ORIENT, error);
-    std::string_view verdict = trimmed(columns(line, VERDICT));
+    take(number(line, BEARING, 0, 360), r.bearing, line, BEARING, error);
+    r.n = -1;  // asterisks: too many to record
+    take(number(line, USED, 0, 9999), r.n, line, USED, error);
+    take(number(line, RMS, 0, 1e6), r.rms, line, RMS, error);
+    take(number(line, MAJOR, 0, 1e7), r.major, line, MAJOR, error);
+    take(number(line, MINOR, 0, 1e7), r.minor, line, MINOR, error);
+    take(number(line, ORIENT, 0, 180), r.orient, line, ORIENT, error);
+    const std::string verdict_columns = columns(line, VERDICT);
+    const std::string_view verdict = trimmed(verdict_columns);
     for (const char* v : VERDICTS)
       if (verdict == v) r.verdict = v;
     if (r.verdict.empty() && error.empty()) error = complaint(line, VERDICT);
     r.mirror = !(blank(line, MIRROR_LAT) && blank(line, MIRROR_LON) && blank(line, MIRROR_RMS));
     if (r.mirror) {
-      take(decimal(line, MIRROR_LAT, -90, 90), r.mirror_lat, line, MIRROR_LAT, error);
-      take(decimal(line, MIRROR_LON, -180, 180), r.mirror_lon, line, MIRROR_LON, error);
-      take(decimal(line, MIRROR_RMS, 0, 1e6), r.mirror_rms, line, MIRROR_RMS, error);
+      take(number(line, MIRROR_LAT, -90, 90), r.mirror_lat, line, MIRROR_LAT, error);
+      take(number(line, MIRROR_LON, -180, 180), r.mirror_lon, line, MIRROR_LON, error);
+      take(number(line, MIRROR_RMS, 0, 1e6), r.mirror_rms, line, MIRROR_RMS, error);
     }
     if (error.empty() && trimmed(line.substr(std::min(line.size(), FIX_RECORD_COLUMNS))).size() > 0)
       error = "TEXT AFTER COLUMN 135";

@@ -44,7 +44,13 @@
 // ship's position then.
 //
 // Number fields follow the track file's rules (right-justified, asterisks
-// when too wide). Records are appended as the track file's are: opened,
+// when too wide), with one more: the first column of each field from column
+// 21 on is always blank, so that no value runs into the one before it (an RMS
+// of 6.83 beside a semi-axis of 830.868 nm would read "6.83830.868"). A value
+// too wide for the rest of its columns is written as asterisks and read back
+// as no value (NaN; -1 for a count or a radius). The reader takes a number
+// only in the writer's layout: a field shifted or cut by damage to the line
+// is refused, never read as another number. Records are appended as the track file's are: opened,
 // written in one piece, flushed to disk and closed, under the record lock.
 #pragma once
 
@@ -60,6 +66,8 @@ struct FixRecord {
   int month = 0, day = 0, year = 0;      // year within the century
   double ship_lat = 0, ship_lon = 0;     // the ship then, degrees
   double lat = 0, lon = 0;               // the fix, degrees
+  // Values too wide for their columns are NaN (the doubles) or -1 (n, zone_m)
+  // when read back.
   double range = 0;                      // from the ship, nautical miles
   double bearing = 0;                    // from the ship, degrees true
   int32_t n = 0;                         // bearings used

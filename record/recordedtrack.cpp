@@ -2,9 +2,13 @@
 #include "record/recordedtrack.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
+#include <cmath>
+#include <memory>
 
+#include <unistd.h>
+
+#include "core/numfmt.h"
+#include "core/textfile.h"
 #include "record/replay.h"
 
 namespace {
@@ -28,16 +32,14 @@ int two_digits(std::string_view line, std::size_t first) {
 // The text of a course record: 15 blanks, the course (5 columns, 0
 // decimals), the speed (5 columns, 1 decimal); asterisks or blanks read NaN.
 void course_and_speed(std::string_view line, double& course, double& speed) {
-  auto field = [line](std::size_t first) -> double {  // first: column from 1
-    if (line.size() < first + 4) return NAN;
-    std::string f(line.substr(first - 1, 5));
-    char* end = nullptr;
-    double v = std::strtod(f.c_str(), &end);
-    while (end && *end == ' ') ++end;
-    return end != f.c_str() && end && *end == '\0' ? v : NAN;
+  auto field = [line](std::size_t first, int decimals) -> double {  // first: column from 1
+    std::string f = line.size() >= first ? std::string(line.substr(first - 1, 5)) : std::string();
+    f.resize(5, ' ');
+    const NumberField n = read_fixed_field(f, decimals);
+    return n.kind == NumberField::VALUE ? n.value : NAN;
   };
-  course = field(55);
-  speed = field(60);
+  course = field(55, 0);
+  speed = field(60, 1);
 }
 
 std::string folder_of(const std::string& path) {
@@ -48,15 +50,19 @@ std::string folder_of(const std::string& path) {
 // The positions of one file's records, in time order.
 bool positions_of(const std::string& path, std::vector<RecordedPosition>& points, std::vector<std::string>& warnings,
                   std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::string why;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{open_regular_file(path, why), &std::fclose};
   if (!in) {
-    error = "cannot open " + path;
+    error = "cannot open " + path + ": " + why;
     return false;
   }
   std::string text;
   long number = 0;
-  while (std::getline(in, text)) {
+  bool cut = false;
+  LineRead read;
+  while ((read = read_text_line(in.get(), text, cut)) == LineRead::LINE) {
     ++number;
+    if (cut) continue;  // longer than any record: the record reader names it
     const std::string_view line = trim_end(text);
     if (line.size() < 38) continue;
     const ReplayRecord r = read_replay_record(line);
@@ -75,7 +81,7 @@ bool positions_of(const std::string& path, std::vector<RecordedPosition>& points
     else
       points.push_back(p);
   }
-  if (in.bad()) {
+  if (read == LineRead::FAILED) {
     error = "cannot read " + path;
     return false;
   }
@@ -108,7 +114,7 @@ std::string record_companion(const std::string& track_path, std::string_view pre
 bool READ_RECORDED_TRACK(const std::string& track_path, RecordedTrack& track, std::string& error) {
   track = RecordedTrack{};
   const std::string log = record_companion(track_path, "LOG_");
-  if (!log.empty() && log != track_path && std::ifstream(log)) {
+  if (!log.empty() && log != track_path && access(log.c_str(), F_OK) == 0) {
     std::vector<RecordedPosition> points;
     std::vector<std::string> warnings;
     if (!positions_of(log, points, warnings, error)) return false;

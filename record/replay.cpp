@@ -11,10 +11,13 @@
 //    14D.091203 031505   32.6968 -117.2791  45.0
 //      4: kind   6-9: hhmm   6-7, 8-9, 10-11: hour, minute, second
 //      21-28: latitude   29-38: longitude   40-44: bearing of a "D" record
-// Only the first 80 columns of a line count; a blank field reads as 0. A value
-// no record can hold (a latitude of 1000, an hour of 99, an infinity) stops the
-// replay as a field that is not a number does: it names the file, the line and
-// the columns, so the operator can mend the file.
+// Only the first 80 columns of a line count; a blank field reads as 0, except
+// the bearing of a "D" record, which is always there. A number is taken only
+// in the form the recorder writes it (right-justified, its decimals after the
+// point): a line damaged by a lost or added character is never read as other
+// numbers. Such a field, or a value no record can hold (a latitude of 1000, an
+// hour of 99), stops the replay: it names the file, the line and the columns,
+// so the operator can mend the file.
 #include "record/replay.h"
 
 #include <array>
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +36,7 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "core/text.h"
+#include "core/textfile.h"
 #include "record/fixfile.h"
 #include "record/recordedtrack.h"
 #include "geo/greatcircle.h"
@@ -136,28 +141,21 @@ std::optional<long> parse_whole(std::string_view field) {
   return negative ? -value : value;
 }
 
-// A blank field reads as 0; otherwise a decimal number, with or without a
-// point or an exponent (no infinities, no hexadecimal).
-std::optional<double> parse_decimal(std::string_view field) {
-  std::string_view s = trim_blanks(field);
-  if (s.empty()) return 0.0;
-  std::size_t i = 0;
-  if (s[i] == '+' || s[i] == '-') ++i;
-  std::size_t digits = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (!all_digits(s.substr(i))) return std::nullopt;
-    i = s.size();
-  }
-  if (i != s.size()) return std::nullopt;
-  return std::strtod(std::string(s).c_str(), nullptr);
+// Hour, minute and second as the writer puts them: two digits each, zero
+// padded (a blank field reads 0).
+std::optional<long> time_piece(std::string_view field) {
+  if (trim_blanks(field).empty()) return 0;
+  if (!all_digits(field)) return std::nullopt;
+  return std::strtol(std::string(field).c_str(), nullptr, 10);
+}
+
+// A latitude or longitude with its 4 decimals, right-justified (a blank
+// field reads 0).
+std::optional<double> position(std::string_view field) {
+  const NumberField f = read_fixed_field(field, 4);
+  if (f.kind == NumberField::BLANK) return 0.0;
+  if (f.kind == NumberField::VALUE) return f.value;
+  return std::nullopt;
 }
 
 // The columns of a value in an 80-column line.
@@ -174,7 +172,7 @@ std::optional<T> within(std::optional<T> v, T low, T high) {
 [[noreturn]] void bad_field(const ReplayFile& file, const Line& line, const ReplayColumns& c) {
   stop_program(" REPLAY FILE " + file.name + ", LINE " + std::to_string(file.line_number) + ": COLUMNS " +
                std::to_string(c.first) + "-" + std::to_string(c.last) + " ARE NOT " + c.what + ": \"" +
-               std::string(columns(line.text, c)) + "\"");
+               visible_text(columns(line.text, c)) + "\"");
 }
 
 // A value of the line, or a stop naming its columns when they hold none.
@@ -383,17 +381,27 @@ std::optional<long long> limit_key(const Line& line) {
 void replay_fixes(const std::string& track_name, std::optional<long long> limit) {
   const std::string name = fix_file_for(track_name);
   if (name.empty()) return;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::fopen(name.c_str(), "r"), &std::fclose};
-  if (!file) return;
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
+  std::error_code missing;
+  if (!std::filesystem::exists(name, missing)) return;
+  std::string why;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{open_regular_file(name, why), &std::fclose};
+  if (!file) {
+    write_line(MAIN_WINDOW, " WARNING:  FIX FILE " + name + ": " + why + ": NO FIXES DRAWN");
+    return;
+  }
+  std::string line;
   long number = 0;
-  ssize_t n;
-  while ((n = getline(&buffer, &capacity, file.get())) >= 0) {
+  bool cut = false;
+  while (read_text_line(file.get(), line, cut) == LineRead::LINE) {
     ++number;
-    std::string_view text(buffer, static_cast<std::size_t>(n));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    std::string_view text(line);
+    while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.empty()) continue;
+    if (cut) {
+      write_line(MAIN_WINDOW, " WARNING:  FIX FILE " + name + ", LINE " + std::to_string(number) +
+                                  ": LONGER THAN ANY RECORD: NOT DRAWN");
+      continue;
+    }
     const FixRecordReading reading = read_fix_record(text);
     if (!reading.record) {
       write_line(MAIN_WINDOW, " WARNING:  FIX FILE " + name + ", LINE " + std::to_string(number) + ": " +
@@ -409,15 +417,16 @@ void replay_fixes(const std::string& track_name, std::optional<long long> limit)
     mark.number = f.number;
     mark.lat = f.lat;
     mark.lon = f.lon;
-    mark.major = f.major;
-    mark.minor = f.minor;
+    // An ellipse too wide to record (asterisks) is not drawn: the fix is.
+    const bool sized = std::isfinite(f.major) && std::isfinite(f.minor);
+    mark.major = sized ? f.major : 0.0;
+    mark.minor = sized ? f.minor : 0.0;
     mark.orient = f.orient;
     mark.ambiguous = f.verdict == "AMBIGUOUS" && f.mirror;
     mark.mirror_lat = f.mirror_lat;
     mark.mirror_lon = f.mirror_lon;
     if (f.number > LASTWHALE) LASTWHALE = f.number;
   }
-  std::free(buffer);
 }
 
 std::string typed_answer() {
@@ -436,16 +445,17 @@ ReplayRecord read_replay_record(std::string_view text) {
 
   ReplayRecord r;
   r.kind = line[3];
-  r.hhmm = parse_whole(columns(line, REPLAY_HHMM));
-  r.hour = within(parse_whole(columns(line, REPLAY_HOUR)), 0L, 23L);
-  r.minute = within(parse_whole(columns(line, REPLAY_MINUTE)), 0L, 59L);
-  r.second = within(parse_whole(columns(line, REPLAY_SECOND)), 0L, 59L);
-  r.latitude = within(parse_decimal(columns(line, REPLAY_LATITUDE)), -90.0, 90.0);
-  r.longitude = within(parse_decimal(columns(line, REPLAY_LONGITUDE)), -180.0, 180.0);
-  const std::string_view bearing = columns(line, REPLAY_BEARING);
-  r.bearing_too_wide = bearing == "*****";
-  // Five columns with a point hold less than 1000 either way.
-  if (!r.bearing_too_wide) r.bearing = within(parse_decimal(bearing), -999.9999, 999.9999);
+  r.hhmm = time_piece(columns(line, REPLAY_HHMM));
+  r.hour = within(time_piece(columns(line, REPLAY_HOUR)), 0L, 23L);
+  r.minute = within(time_piece(columns(line, REPLAY_MINUTE)), 0L, 59L);
+  r.second = within(time_piece(columns(line, REPLAY_SECOND)), 0L, 59L);
+  r.latitude = within(position(columns(line, REPLAY_LATITUDE)), -90.0, 90.0);
+  r.longitude = within(position(columns(line, REPLAY_LONGITUDE)), -180.0, 180.0);
+  // A bearing record always carries its bearing: blanks there are a line
+  // cut short, not a bearing of 0.
+  const NumberField bearing = read_fixed_field(columns(line, REPLAY_BEARING), 1);
+  r.bearing_too_wide = bearing.kind == NumberField::TOO_WIDE;
+  if (bearing.kind == NumberField::VALUE) r.bearing = bearing.value;
   return r;
 }
 
@@ -457,9 +467,9 @@ void GETREPLAY() {
   Text<40> REPNAME(typed_answer());
   r.file.name = std::string(REPNAME.trimmed());
   REPFILE = REPNAME;
-  r.file.handle.reset(std::fopen(r.file.name.c_str(), "r"));
+  std::string reason;
+  r.file.handle.reset(open_regular_file(r.file.name, reason));
   if (!r.file.handle) {
-    std::string reason = std::strerror(errno);
     close_window(REPLAY_WINDOW);
     stop_program(" UNABLE TO OPEN REPLAY FILE " + r.file.name + ": " + reason);
   }

@@ -20,10 +20,11 @@ void REPLAY_START();
 
 // The values replay takes from one line of a track file, each read from its
 // columns of the line (only the first 80 count; a shorter line reads as if
-// blank-filled; a blank field reads 0). A value is empty when its columns do
-// not hold a number, or hold one no record can carry: not finite, a latitude
-// beyond 90 or a longitude beyond 180 degrees, an hour beyond 23, a minute or
-// second beyond 59, a bearing of 1000 degrees or more either way.
+// blank-filled; a blank field reads 0, but for the bearing). A value is empty
+// when its columns do not hold a number in the recorder's layout (two digits
+// for a time piece; right-justified with 4 decimals for a position, 1 for a
+// bearing), or hold one no record can carry: a latitude beyond 90 or a
+// longitude beyond 180 degrees, an hour beyond 23, a minute or second beyond 59.
 struct ReplayRecord {
   char kind = ' ';                            // column 4
   std::optional<long> hhmm;                   // columns 6-9, hour and minute together

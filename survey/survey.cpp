@@ -6,11 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/freeform.h"
+#include "core/numfmt.h"
+#include "core/textfile.h"
+#include "geo/greatcircle.h"
 
 namespace {
 
@@ -45,17 +49,23 @@ std::string at_line(const std::string& path, long line) { return path + ", line 
 // Reads the readable records of a file, with a warning for each line that is not one.
 bool read_records(const std::string& path, std::vector<SurveyRecord>& records, std::vector<std::string>& warnings,
                   std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::string why;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{open_regular_file(path, why), &std::fclose};
   if (!in) {
-    error = "cannot open " + path;
+    error = "cannot open " + path + ": " + why;
     return false;
   }
   std::string line;
   long number = 0;
-  while (std::getline(in, line)) {
+  bool cut = false;
+  LineRead read;
+  while ((read = read_text_line(in.get(), line, cut)) == LineRead::LINE) {
     ++number;
+    if (cut) {
+      warnings.push_back(at_line(path, number) + ": skipped: longer than any record");
+      continue;
+    }
     if (trim_end(line).empty()) continue;
-    std::string why;
     auto record = read_survey_record(line, why);
     if (!record) {
       warnings.push_back(at_line(path, number) + ": skipped: " + why);
@@ -64,36 +74,42 @@ bool read_records(const std::string& path, std::vector<SurveyRecord>& records, s
     record->line = number;
     records.push_back(std::move(*record));
   }
-  if (in.bad()) {
-    error = "cannot read " + path;
+  if (read == LineRead::FAILED) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;
 }
 
-// The whale fixes of a FIX_ file. Only code F records are fixes: records of
-// other codes (a letter in column 6: alarm records) share the file and are
-// passed over without a word, before their columns are read. A line that is
-// not a readable fix is skipped with a warning.
-bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vector<std::string>& warnings,
-                std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+// The records of a FIX_ file: the whale fixes (code F), and the records of
+// other codes (a letter in column 6: alarms and their acknowledgements) that
+// share the file. A line that is not a readable record is skipped with a
+// warning.
+bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
+  std::vector<std::string>& warnings = survey.warnings;
+  std::string why;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{open_regular_file(path, why), &std::fclose};
   if (!in) {
-    error = "cannot open " + path;
+    error = "cannot read " + path + ": " + why;
     return false;
   }
   std::string text;
   long number = 0;
-  while (std::getline(in, text)) {
+  bool cut = false;
+  LineRead read;
+  while ((read = read_text_line(in.get(), text, cut)) == LineRead::LINE) {
     ++number;
     const std::string_view line = trim_end(text);
     if (line.empty()) continue;
+    if (cut) {
+      warnings.push_back(at_line(path, number) + ": skipped: longer than any record");
+      continue;
+    }
     const bool other_code = line.size() >= 6 && line[4] == ' ' && line[5] != 'F' &&
                             std::isalpha(static_cast<unsigned char>(line[5]));
-    if (other_code) continue;
     FixRecordReading reading = read_fix_record(line);
-    std::string why = reading.error;
-    if (reading.record && reading.record->code != 'F') {
+    why = reading.error;
+    if (reading.record && reading.record->code != 'F' && !other_code) {
       why = "column 6 holds no record code";
     } else if (reading.record) {
       const FixRecord& f = *reading.record;
@@ -101,15 +117,19 @@ bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vec
       if (std::chrono::year_month_day{std::chrono::year{year} / f.month / f.day}.ok()) {
         const long long time =
             days_from_civil(year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
-        fixes.push_back(SurveyFix{number, time, f});
+        if (other_code)
+          survey.fix_events.push_back(
+              SurveyFixEvent{number, time, f, line.size() > 39 ? std::string(line.substr(39)) : std::string()});
+        else
+          survey.fixes.push_back(SurveyFix{number, time, f});
         continue;
       }
       why = "columns 15-20 are not a date (mmddyy)";
     }
     warnings.push_back(at_line(path, number) + ": skipped: " + why);
   }
-  if (in.bad()) {
-    error = "cannot read " + path;
+  if (read == LineRead::FAILED) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -118,15 +138,15 @@ bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vec
 // Line 7 of BRONVELT2.INP, read as the live program reads it (free form, one
 // read per value, a read going on to the next line while it needs more).
 bool tow_from_config(const std::string& path, double& metres, std::string& error) {
-  std::ifstream in(path);
+  std::string why;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{open_regular_file(path, why), &std::fclose};
   if (!in) {
-    error = "cannot open " + path;
+    error = "cannot open " + path + ": " + why;
     return false;
   }
   LineSource next = [&in](std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    bool cut = false;
+    return read_text_line(in.get(), line, cut) == LineRead::LINE;
   };
   int32_t whole = 0;
   double real = 0;
@@ -250,7 +270,8 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
   } else {
     std::string config = folder_of(path) + "BRONVELT2.INP";
     double metres = SURVEY_DEFAULT_TOW_METRES;
-    if (std::ifstream(config)) {
+    std::error_code exists_error;
+    if (std::filesystem::exists(config, exists_error)) {
       if (!tow_from_config(config, metres, error)) return false;
       survey.tow_from = config;
     } else {
@@ -274,7 +295,7 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
     std::string fixes = fix_file_for(path);
     std::error_code ec;
     if (!fixes.empty() && std::filesystem::exists(fixes, ec)) {
-      if (!read_fixes(fixes, survey.fixes, survey.warnings, error)) return false;
+      if (!read_fixes(fixes, survey, error)) return false;
       survey.fix_path = fixes;
     }
   }

@@ -78,6 +78,16 @@ struct SurveyFix {
   FixRecord record;
 };
 
+// A record of the FIX_ file that is not a fix: an alarm (A), its
+// acknowledgement (K), and the codes to come. Columns 1-39 are read for
+// every code (number, time, the ship's position), the rest as its code has it.
+struct SurveyFixEvent {
+  long line = 0;        // line number in the fix file, from 1
+  long long time = 0;   // as SurveyRecord::time
+  FixRecord record;
+  std::string text;     // columns 40 on, as recorded, trailing blanks removed
+};
+
 struct SurveyOptions {
   std::optional<double> tow_metres;  // overrides BRONVELT2.INP beside the file
   bool read_fixes = false;           // also read the FIX_ file beside the track file
@@ -92,6 +102,7 @@ struct Survey {
   std::vector<SurveyBearing> bearings;  // bearing records that could be placed, in file order
   std::string fix_path;            // the FIX_ file read, empty when none was there (or none was asked for)
   std::vector<SurveyFix> fixes;    // its readable whale fixes (code F), in file order
+  std::vector<SurveyFixEvent> fix_events;  // its other readable records, in file order
   double tow_nm = 0;               // tow distance used, nautical miles
   std::string tow_from;            // where it came from: "--tow", the INP's path, or "default"
   std::vector<std::string> warnings;  // each names its file and line
@@ -101,8 +112,9 @@ struct Survey {
 // set when the track file (or a BRONVELT2.INP that must be used) cannot be
 // read; records that cannot be read are skipped with a warning. With
 // `read_fixes`, a FIX_ file beside the track file that cannot be opened is an
-// error too; of its lines, records of other codes (alarms) are passed over in
-// silence and fixes that cannot be read are skipped with a warning.
+// error too; of its lines, fixes go to `fixes`, records of other codes
+// (alarms) to `fix_events`, and lines that cannot be read are skipped with a
+// warning.
 bool read_survey(const std::string& path, const SurveyOptions& options, Survey& survey, std::string& error);
 
 // The name of a companion file beside `track_path`: the same hhmm.Mdd with

@@ -5,6 +5,8 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,9 +21,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/numfmt.h"
 #include "core/version.h"
 #include "geo/greatcircle.h"
 #include "survey/survey.h"
+#include "tools/export_geometry.h"
+#include "tools/export_place.h"
 #include "tools/tool_args.h"
 
 const char* const TOOL_NAME = "bronvelt-export";
@@ -33,7 +38,7 @@ const char* const USAGE = R"(Usage: bronvelt-export FILE -o OUT [options]
 Writes a recorded survey into a GIS format. FILE is a track file
 (VELThhmm.Mdd); the LOG_ file of the same name beside it, when there, gives
 the ship's fixes, else the records' own positions do; the FIX_ file beside
-it, when there, gives the whale fixes. The format follows the
+it, when there, gives the whale fixes and the alarms. The format follows the
 extension of OUT: .gpkg (GeoPackage, recommended), .gpx, .kml, .geojson, .csv.
 
   -o, --output OUT    the file to write
@@ -43,12 +48,15 @@ extension of OUT: .gpkg (GeoPackage, recommended), .gpx, .kml, .geojson, .csv.
   --tow METRES        hydrophones astern of the ship, for the bearings' origins
                       (default: line 7 of BRONVELT2.INP beside FILE, else 300)
   --utc-offset HOURS  the ship's computer clock minus UTC: times are written in
-                      UTC (without it they stay the computer's local time)
+                      UTC (without it they stay the computer's local time; for
+                      GPX, whose times are UTC, a warning says so)
   --layer NAME        write this layer only
-  --force             overwrite OUT when it exists
+  --force             replace OUT when it exists (the old one stays until the
+                      new one is whole)
   --help, --version
 
-Layers (WGS 84, EPSG:4326):
+Layers (WGS 84, EPSG:4326; every longitude in -180..180, and a line or an
+ellipse that crosses the 180 meridian written as its parts either side):
   track      the ship's track, one line per continuous run (a gap of more
              than 5 minutes between positions starts a new run)
   fixes      one point per fix: time, course, speed
@@ -63,19 +71,43 @@ Layers (WGS 84, EPSG:4326):
                       fix number, time, verdict, RMS residual, bearings
                       used, range and bearing from the ship, 95 % error
                       ellipse (semi-axes, direction of the major axis) and
-                      the mirror solution (empty when there was none)
+                      the mirror solution (empty when there was none; a
+                      value the file holds as asterisks is empty too)
   whale_fix_ellipses  each fix's 95 % error ellipse as a polygon
-Without a FIX_ file there are no whale fix layers. GPX gets the track and
-the marks, events and whale fixes as waypoints; the ellipses have no GPX
-form. GeoJSON and CSV hold one layer a file: with --layer, OUT holds that
-layer; without it each layer goes to OUT's name with _LAYER before the
-extension (out_track.csv ...).
+  fix_events          the FIX_ file's other records: an exclusion zone
+                      alarm at the position inside the zone, its
+                      acknowledgement at the ship's
+Without a FIX_ file there are no whale fix layers. KML placemarks are named
+(run, fix, bearing, mark, record in words, whale fix) and carry their time.
+GPX gets the track with a time at every point, and the marks, events, whale
+fixes and alarms as waypoints named in words; the ellipses have no GPX form.
+GeoJSON (RFC 7946) and CSV hold one layer a file: with --layer, OUT holds
+that layer; without it each layer goes to OUT's name with _LAYER before the
+extension (out_track.csv ...). A CSV file has its column types beside it
+(out_track.csvt) and its coordinate system (out_track.prj).
+
+The export is written whole or not at all: each file is written beside its
+target under a temporary name, synced, and renamed into place once every
+file of the export is whole.
 
 Exit status: 0 on success, 1 when FILE cannot be read or OUT cannot be
 written (nothing is left half written), 2 for bad arguments.
 )";
 
-const char* const LAYERS[] = {"track", "fixes", "bearings", "marks", "events", "whale_fixes", "whale_fix_ellipses"};
+const char* const LAYERS[] = {"track",       "fixes",       "bearings",          "marks",
+                              "events",      "whale_fixes", "whale_fix_ellipses", "fix_events"};
+
+// The records of the FIX_ file other than fixes, each a point of the layer
+// fix_events. A new code of that file is one line here.
+struct FixEventKind {
+  char code;
+  const char* word;
+  bool at_own_position;  // at the position of columns 40-58 (an alarm's), else at the ship's
+};
+const FixEventKind FIX_EVENT_KINDS[] = {
+    {ALARM_CODE, "exclusion zone alarm", true},
+    {ACKNOWLEDGED_CODE, "alarm acknowledged", false},
+};
 
 // A run of the track ends where no position came for this long: the receiver
 // lost its fix or the program was stopped.
@@ -174,6 +206,16 @@ std::optional<Format> format_of(const std::string& out, std::string& ext) {
   return f->second;
 }
 
+// A file of the export and the files GDAL writes beside it: a CSV's column
+// types (.csvt) and coordinate system (.prj).
+std::vector<std::string> with_sidecars(const Format& format, const std::string& path) {
+  std::vector<std::string> files{path};
+  if (std::string(format.driver) == "CSV")
+    for (const char* ext : {".csvt", ".prj"})
+      files.push_back(std::filesystem::path(path).replace_extension(ext).string());
+  return files;
+}
+
 bool in_window(const Options& o, const SurveyRecord& r) {
   if (!o.from && !o.to) return true;
   int m = static_cast<int>(*r.values.hour * 60 + *r.values.minute);
@@ -240,10 +282,19 @@ struct Writer {
     return text;
   }
 
+  // GDAL writes into memory files of these names; export_place puts them
+  // on disk whole.
+  std::string memory_dir = "/vsimem/bronvelt-export-" + std::to_string(::getpid());
+
   GDALDataset* open_file(const std::string& path) {
     for (auto& [p, d] : files)
       if (p == path) return d;
-    GDALDataset* d = driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    const std::string memory_path = memory_dir + "/" + std::filesystem::path(path).filename().string();
+    VSIMkdir(memory_dir.c_str(), 0755);  // the CSV driver wants the directory to be there
+    // KML: the field "name" gives each placemark its <name>.
+    const char* kml_options[] = {"NameField=name", nullptr};
+    GDALDataset* d = driver->Create(memory_path.c_str(), 0, 0, 0, GDT_Unknown,
+                                    kml() ? const_cast<char**>(kml_options) : nullptr);
     if (!d) {
       error = "cannot write " + path + ": " + CPLGetLastErrorMsg();
       return nullptr;
@@ -263,8 +314,17 @@ struct Writer {
     std::string description = "Bronvelt survey " + options.file + ": " + name + "; " + time_note();
     std::vector<std::string> opts;
     if (std::string(format.driver) == "GPKG") opts.push_back("DESCRIPTION=" + description);
-    if (std::string(format.driver) == "CSV") opts.push_back("GEOMETRY=AS_WKT");
-    if (std::string(format.driver) == "GeoJSON") opts.push_back("DESCRIPTION=" + description);
+    if (std::string(format.driver) == "CSV") {
+      opts.push_back("GEOMETRY=AS_WKT");
+      // The column types beside the file (OUT.csvt), so a GIS reads numbers
+      // as numbers.
+      opts.push_back("CREATE_CSVT=YES");
+    }
+    if (std::string(format.driver) == "GeoJSON") {
+      opts.push_back("DESCRIPTION=" + description);
+      // Counter-clockwise outer rings, lines cut at the 180 meridian.
+      opts.push_back("RFC7946=YES");
+    }
     std::vector<char*> list;
     for (auto& s : opts) list.push_back(s.data());
     list.push_back(nullptr);
@@ -273,9 +333,13 @@ struct Writer {
       error = "cannot make layer " + name + " in " + path + ": " + CPLGetLastErrorMsg();
       return nullptr;
     }
-    for (auto [field, kind] : fields) {
-      // The CSV driver writes date-times as YYYY/MM/DD: ISO 8601 text instead.
-      if (kind == OFTDateTime && std::string(format.driver) == "CSV") kind = OFTString;
+    std::vector<std::pair<const char*, OGRFieldType>> all = fields;
+    // A KML placemark's <name>, shown on the map and in the places list.
+    if (kml()) all.insert(all.begin(), {"name", OFTString});
+    for (auto [field, kind] : all) {
+      // The CSV and KML drivers write date-times as YYYY/MM/DD: ISO 8601
+      // text instead (in KML also the placemark's time, see with_kml_times).
+      if (kind == OFTDateTime && (std::string(format.driver) == "CSV" || kml())) kind = OFTString;
       OGRFieldDefn def(field, kind);
       if (l->CreateField(&def) != OGRERR_NONE) {
         error = "cannot make field " + std::string(field) + " of layer " + name + ": " + CPLGetLastErrorMsg();
@@ -284,6 +348,14 @@ struct Writer {
     }
     layers[name] = l;
     return l;
+  }
+
+  bool kml() const { return std::string(format.driver) == "KML"; }
+
+  // The placemark's name in KML (fix number, whale number, record in words);
+  // the other formats keep these in their own fields.
+  void set_name(OGRFeature& f, const std::string& name) {
+    if (kml()) f.SetField("name", name.c_str());
   }
 
   void set_time(OGRFeature& f, const char* field, long long time) {
@@ -306,12 +378,21 @@ struct Writer {
   }
 };
 
-OGRPoint point(double lat, double lon) { return OGRPoint(lon, lat); }
+OGRPoint point(double lat, double lon) { return OGRPoint(wrap_longitude(lon), lat); }
+
+OGRLineString line_of(const std::vector<LonLat>& part) {
+  OGRLineString line;
+  for (const LonLat& p : part) line.addPoint(p.lon, p.lat);
+  return line;
+}
 
 bool write_track(Writer& w, const Survey& s) {
   const bool gpx = std::string(w.format.driver) == "GPX";
   if (w.wanted("track")) {
-    OGRLayer* l = gpx ? w.layer("tracks", wkbMultiLineString, {{"name", OFTString}, {"desc", OFTString}})
+    // GPX: every track point with its time, a track (<trk>) per run.
+    OGRLayer* l = gpx ? w.layer("track_points", wkbPoint,
+                                {{"track_fid", OFTInteger}, {"track_seg_id", OFTInteger},
+                                 {"track_name", OFTString}, {"time", OFTDateTime}})
                       : w.layer("track", wkbLineString,
                                 {{"run", OFTInteger}, {"start", OFTDateTime}, {"end", OFTDateTime},
                                  {"fixes", OFTInteger}, {"source", OFTString}});
@@ -321,25 +402,37 @@ bool write_track(Writer& w, const Survey& s) {
     auto flush = [&]() {
       if (run.size() < 2) return run.clear(), true;
       ++number;
-      OGRLineString line;
-      for (const TrackPoint& p : run) line.addPoint(p.lon, p.lat);
-      OGRFeature f(l->GetLayerDefn());
       if (gpx) {
-        OGRMultiLineString multi;
-        multi.addGeometry(&line);
-        f.SetGeometry(&multi);
-        f.SetField("name", ("run " + std::to_string(number)).c_str());
-        f.SetField("desc", w.time_note().c_str());
-      } else {
+        for (const TrackPoint& p : run) {
+          OGRFeature f(l->GetLayerDefn());
+          OGRPoint at = point(p.lat, p.lon);
+          f.SetGeometry(&at);
+          f.SetField("track_fid", number - 1);
+          f.SetField("track_seg_id", 0);
+          f.SetField("track_name", ("run " + std::to_string(number)).c_str());
+          w.set_time(f, "time", p.time);
+          if (!w.add(l, f)) return false;
+        }
+        run.clear();
+        return true;
+      }
+      std::vector<LonLat> points;
+      for (const TrackPoint& p : run) points.push_back({p.lon, p.lat});
+      // A run across the 180 meridian is written as its parts either side.
+      for (const auto& part : split_at_meridian(points)) {
+        OGRLineString line = line_of(part);
+        OGRFeature f(l->GetLayerDefn());
         f.SetGeometry(&line);
+        w.set_name(f, "run " + std::to_string(number));
         f.SetField("run", number);
         w.set_time(f, "start", run.front().time);
         w.set_time(f, "end", run.back().time);
         f.SetField("fixes", static_cast<int>(run.size()));
         f.SetField("source", s.track_from_log ? s.log_path.c_str() : s.track_path.c_str());
+        if (!w.add(l, f)) return false;
       }
       run.clear();
-      return w.add(l, f);
+      return true;
     };
     for (const TrackPoint& p : s.track.points) {
       if (!in_window(w.options, p.time)) continue;
@@ -351,11 +444,14 @@ bool write_track(Writer& w, const Survey& s) {
   if (w.wanted("fixes") && !gpx) {
     OGRLayer* l = w.layer("fixes", wkbPoint, {{"time", OFTDateTime}, {"course", OFTReal}, {"speed", OFTReal}});
     if (!l) return false;
+    int number = 0;
     for (const TrackPoint& p : s.track.points) {
+      ++number;
       if (!in_window(w.options, p.time)) continue;
       OGRFeature f(l->GetLayerDefn());
       OGRPoint at = point(p.lat, p.lon);
       f.SetGeometry(&at);
+      w.set_name(f, "fix " + std::to_string(number));
       w.set_time(f, "time", p.time);
       if (!std::isnan(p.course)) f.SetField("course", p.course);
       if (!std::isnan(p.speed)) f.SetField("speed", p.speed);
@@ -380,19 +476,21 @@ bool write_bearings(Writer& w, const Survey& s) {
       double bearing = side == 1 ? b.bear1 : b.bear2, lat = b.lat, lon = b.lon, end_lat, end_lon;
       double distance = BEARING_LINE_NM, course = bearing;
       GREATCIRCLE(lat, lon, end_lat, end_lon, course, distance);
-      OGRLineString line;
-      line.addPoint(b.lon, b.lat);
-      line.addPoint(end_lon, end_lat);
-      OGRFeature f(l->GetLayerDefn());
-      f.SetGeometry(&line);
-      f.SetField("bearing", number);
-      f.SetField("relative", b.relative);
-      f.SetField("true", bearing);
-      f.SetField("side", side);
-      w.set_time(f, "time", b.time);
-      f.SetField("effort", r.effort ? 1 : 0);
-      f.SetField("line", static_cast<int>(r.line));
-      if (!w.add(l, f)) return false;
+      // A line that crosses the 180 meridian is written as its two parts.
+      for (const auto& part : split_at_meridian({{b.lon, b.lat}, {end_lon, end_lat}})) {
+        OGRLineString line = line_of(part);
+        OGRFeature f(l->GetLayerDefn());
+        f.SetGeometry(&line);
+        w.set_name(f, "bearing " + std::to_string(number) + " side " + std::to_string(side));
+        f.SetField("bearing", number);
+        f.SetField("relative", b.relative);
+        f.SetField("true", bearing);
+        f.SetField("side", side);
+        w.set_time(f, "time", b.time);
+        f.SetField("effort", r.effort ? 1 : 0);
+        f.SetField("line", static_cast<int>(r.line));
+        if (!w.add(l, f)) return false;
+      }
     }
   }
   return true;
@@ -402,13 +500,14 @@ bool write_bearings(Writer& w, const Survey& s) {
 // longitude as whole degrees and minutes (without sign), then the bearing
 // and distance from the ship.
 bool read_mark(const std::string& text, double& lat, double& lon, double& bearing, double& distance) {
+  static const int decimals[6] = {-1, 1, -1, 1, 0, 1};  // as the recorder writes them
   double v[6];
   for (int i = 0; i < 6; ++i) {
-    if (text.size() < static_cast<std::size_t>(5 * i + 5)) return false;
-    std::string f = text.substr(5 * i, 5);
-    char* end = nullptr;
-    v[i] = std::strtod(f.c_str(), &end);
-    if (end == f.c_str()) return false;
+    std::string f = text.size() > static_cast<std::size_t>(5 * i) ? text.substr(5 * i, 5) : std::string();
+    f.resize(5, ' ');
+    const NumberField n = decimals[i] < 0 ? read_int_field(f) : read_fixed_field(f, decimals[i]);
+    if (n.kind != NumberField::VALUE) return false;
+    v[i] = n.value;
   }
   lat = v[0] + v[1] / 60.0;
   lon = v[2] + v[3] / 60.0;
@@ -434,9 +533,12 @@ bool write_records(Writer& w, const Survey& s) {
                      {"line", OFTInteger}});
     if (!marks) return false;
   }
+  int mark_number = 0;
   for (const SurveyRecord& r : s.records) {
     const char code = r.values.kind;
-    if (code != 'S' || !in_window(w.options, r)) continue;
+    if (code != 'S') continue;
+    ++mark_number;  // numbered through the whole file
+    if (!in_window(w.options, r)) continue;
     const double ship_lat = *r.values.latitude, ship_lon = *r.values.longitude;
     {
       if (!marks || (gpx && !w.wanted("marks"))) continue;
@@ -451,13 +553,15 @@ bool write_records(Writer& w, const Survey& s) {
       double lat1 = ship_lat, lon1 = ship_lon, reach_lat, reach_lon, course = bearing, nm = distance;
       GREATCIRCLE(lat1, lon1, reach_lat, reach_lon, course, nm);
       if (reach_lat < 0) lat = -lat;
-      if (reach_lon < 0) lon = -lon;
+      if (wrap_longitude(reach_lon) < 0) lon = -lon;
       OGRFeature f(marks->GetLayerDefn());
       OGRPoint at = point(lat, lon);
       f.SetGeometry(&at);
       w.set_time(f, "time", r.time);
+      const std::string name = "mark " + std::to_string(mark_number);
+      w.set_name(f, name);
       if (gpx) {
-        f.SetField("name", "S");
+        f.SetField("name", name.c_str());
         char desc[64];
         std::snprintf(desc, sizeof desc, "mark: %.0f degrees, %.1f nm from the ship", bearing, distance);
         f.SetField("desc", desc);
@@ -486,8 +590,9 @@ bool write_records(Writer& w, const Survey& s) {
     f.SetGeometry(&at);
     w.set_time(f, "time", r.time);
     const std::string code_text(1, code);
+    w.set_name(f, word_of(code));
     if (gpx) {
-      f.SetField("name", code_text.c_str());
+      f.SetField("name", word_of(code));
       f.SetField("desc", (std::string(word_of(code)) + (r.text.empty() ? "" : ": " + r.text)).c_str());
     } else {
       f.SetField("code", code_text.c_str());
@@ -505,8 +610,8 @@ bool write_records(Writer& w, const Survey& s) {
 // laid off in the plane at the fix along the major axis's direction and
 // across it, each vertex placed on the sphere by its distance and direction
 // from the fix (as the plot lays off its bearing lines).
-OGRLinearRing ellipse_ring(const FixRecord& fix) {
-  OGRLinearRing ring;
+std::vector<LonLat> ellipse_ring(const FixRecord& fix) {
+  std::vector<LonLat> ring;
   for (int k = 0; k < ELLIPSE_VERTICES; ++k) {
     const double t = 2 * M_PI * k / ELLIPSE_VERTICES, o = fix.orient * M_PI / 180;
     const double along = fix.major * std::cos(t), across = fix.minor * std::sin(t);
@@ -516,9 +621,9 @@ OGRLinearRing ellipse_ring(const FixRecord& fix) {
     double distance = std::hypot(east, north), course = std::atan2(east, north) * 180 / M_PI;
     if (course < 0) course += 360;
     if (distance > 0) GREATCIRCLE(lat, lon, vertex_lat, vertex_lon, course, distance);
-    ring.addPoint(vertex_lon, vertex_lat);
+    ring.push_back({vertex_lon, vertex_lat});
   }
-  ring.closeRings();
+  ring.push_back(ring.front());
   return ring;
 }
 
@@ -549,6 +654,7 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
       OGRFeature f(l->GetLayerDefn());
       OGRPoint at = point(fix.lat, fix.lon);
       f.SetGeometry(&at);
+      w.set_name(f, "whale fix " + std::to_string(fix.number));
       w.set_time(f, "time", sf.time);
       if (gpx) {
         char desc[256];
@@ -560,22 +666,33 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
         if (fix.mirror && n > 0 && n < static_cast<int>(sizeof desc))
           std::snprintf(desc + n, sizeof desc - n, ", mirror %.4f %.4f RMS %.2f deg", fix.mirror_lat, fix.mirror_lon,
                         fix.mirror_rms);
-        f.SetField("name", ("WHALE FIX " + std::to_string(fix.number)).c_str());
+        f.SetField("name", ("whale fix " + std::to_string(fix.number)).c_str());
         f.SetField("desc", desc);
       } else {
+        // A value the fix file holds as asterisks (too wide for its
+        // columns) is empty here, not a number.
+        auto real = [&f](const char* field, double v) {
+          if (std::isfinite(v))
+            f.SetField(field, v);
+          else
+            f.SetFieldNull(f.GetFieldIndex(field));
+        };
         f.SetField("fix", fix.number);
         f.SetField("verdict", fix.verdict.c_str());
-        f.SetField("rms_deg", fix.rms);
-        f.SetField("bearings_used", fix.n);
-        f.SetField("range_nm", fix.range);
+        real("rms_deg", fix.rms);
+        if (fix.n >= 0)
+          f.SetField("bearings_used", fix.n);
+        else
+          f.SetFieldNull(f.GetFieldIndex("bearings_used"));
+        real("range_nm", fix.range);
         f.SetField("bearing_deg", fix.bearing);
-        f.SetField("major_nm", fix.major);
-        f.SetField("minor_nm", fix.minor);
+        real("major_nm", fix.major);
+        real("minor_nm", fix.minor);
         f.SetField("orient_deg", fix.orient);
         if (fix.mirror) {
           f.SetField("mirror_lat", fix.mirror_lat);
           f.SetField("mirror_lon", fix.mirror_lon);
-          f.SetField("mirror_rms_deg", fix.mirror_rms);
+          real("mirror_rms_deg", fix.mirror_rms);
         } else {
           for (const char* field : {"mirror_lat", "mirror_lon", "mirror_rms_deg"}) f.SetFieldNull(f.GetFieldIndex(field));
         }
@@ -590,17 +707,125 @@ bool write_whale_fixes(Writer& w, const Survey& s) {
     if (!l) return false;
     for (const SurveyFix& sf : s.fixes) {
       if (!in_window(w.options, sf.time)) continue;
-      OGRPolygon ellipse;
-      OGRLinearRing ring = ellipse_ring(sf.record);
-      ellipse.addRing(&ring);
-      OGRFeature f(l->GetLayerDefn());
-      f.SetGeometry(&ellipse);
-      f.SetField("fix", sf.record.number);
-      w.set_time(f, "time", sf.time);
-      f.SetField("verdict", sf.record.verdict.c_str());
-      f.SetField("line", static_cast<int>(sf.line));
-      if (!w.add(l, f)) return false;
+      // An ellipse too wide for the fix file's columns has no shape to draw.
+      if (!std::isfinite(sf.record.major) || !std::isfinite(sf.record.minor)) continue;
+      // An ellipse across the 180 meridian is written as its two pieces.
+      for (const auto& piece : split_ring_at_meridian(ellipse_ring(sf.record))) {
+        OGRLinearRing ring;
+        for (const LonLat& p : piece) ring.addPoint(p.lon, p.lat);
+        OGRPolygon ellipse;
+        ellipse.addRing(&ring);
+        OGRFeature f(l->GetLayerDefn());
+        f.SetGeometry(&ellipse);
+        w.set_name(f, "whale fix " + std::to_string(sf.record.number) + " ellipse");
+        f.SetField("fix", sf.record.number);
+        w.set_time(f, "time", sf.time);
+        f.SetField("verdict", sf.record.verdict.c_str());
+        f.SetField("line", static_cast<int>(sf.line));
+        if (!w.add(l, f)) return false;
+      }
     }
+  }
+  return true;
+}
+
+// GDAL's KML driver writes no time element, and its LIBKML driver, which
+// does, takes minutes for a survey of a few thousand records (31 s for 3,000
+// records, 175 s for 6,000: its document grows as the square). Each
+// placemark's time is in its ExtendedData as ISO 8601 text; it is given
+// again as the TimeStamp (a run's as a TimeSpan) that a GIS's time slider
+// reads, before ExtendedData as KML orders a placemark's elements.
+std::string with_kml_times(const std::string& kml) {
+  std::string out;
+  out.reserve(kml.size() + kml.size() / 4);
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t start = kml.find("<Placemark", pos);
+    const std::size_t end = start == std::string::npos ? start : kml.find("</Placemark>", start);
+    if (end == std::string::npos) {
+      out.append(kml, pos, std::string::npos);
+      return out;
+    }
+    const std::string_view placemark(kml.data() + start, end - start);
+    auto value = [&placemark](const char* field) {
+      const std::string tag = std::string("<SimpleData name=\"") + field + "\">";
+      const std::size_t at = placemark.find(tag);
+      if (at == std::string_view::npos) return std::string();
+      const std::size_t from = at + tag.size();
+      return std::string(placemark.substr(from, placemark.find('<', from) - from));
+    };
+    const std::string when = value("time"), begin = value("start"), finish = value("end");
+    std::string element;
+    if (!when.empty())
+      element = "<TimeStamp><when>" + when + "</when></TimeStamp>";
+    else if (!begin.empty() && !finish.empty())
+      element = "<TimeSpan><begin>" + begin + "</begin><end>" + finish + "</end></TimeSpan>";
+    const std::size_t extended = placemark.find("<ExtendedData>");
+    out.append(kml, pos, start - pos);
+    if (element.empty() || extended == std::string_view::npos) {
+      out.append(placemark);
+    } else {
+      out.append(placemark.substr(0, extended));
+      out.append(element);
+      out.append(placemark.substr(extended));
+    }
+    pos = end;
+  }
+}
+
+// What a record of the FIX_ file says, in words where the export knows its
+// code; else its columns from 40 on as recorded.
+std::string fix_event_text(const SurveyFixEvent& e) {
+  const FixRecord& r = e.record;
+  if (r.code == ALARM_CODE) {
+    char text[160];
+    std::snprintf(text, sizeof text, "whale fix %d%s inside the zone of %d m, %.3f nm from its centre", r.number,
+                  r.by_mirror ? " (its mirror solution)" : "", r.zone_m, r.range);
+    return text;
+  }
+  if (r.code == ACKNOWLEDGED_CODE) return "the alarm of whale fix " + std::to_string(r.number) + " acknowledged";
+  return e.text;
+}
+
+bool write_fix_events(Writer& w, const Survey& s) {
+  if (s.fix_path.empty() || !w.wanted("fix_events")) return true;
+  const bool gpx = std::string(w.format.driver) == "GPX";
+  OGRLayer* l = nullptr;
+  if (gpx) {
+    auto made = w.layers.find("waypoints");
+    l = made != w.layers.end()
+            ? made->second
+            : w.layer("waypoints", wkbPoint, {{"name", OFTString}, {"desc", OFTString}, {"time", OFTDateTime}});
+  } else {
+    l = w.layer("fix_events", wkbPoint,
+                {{"code", OFTString}, {"word", OFTString}, {"fix", OFTInteger}, {"text", OFTString},
+                 {"time", OFTDateTime}, {"line", OFTInteger}});
+  }
+  if (!l) return false;
+  for (const SurveyFixEvent& e : s.fix_events) {
+    if (!in_window(w.options, e.time)) continue;
+    const FixEventKind* kind = nullptr;
+    for (const FixEventKind& k : FIX_EVENT_KINDS)
+      if (k.code == e.record.code) kind = &k;
+    const std::string word = kind ? kind->word : "record of code " + std::string(1, e.record.code);
+    const bool own = kind && kind->at_own_position;
+    OGRFeature f(l->GetLayerDefn());
+    OGRPoint at = own ? point(e.record.lat, e.record.lon) : point(e.record.ship_lat, e.record.ship_lon);
+    f.SetGeometry(&at);
+    const std::string name = word + " (whale fix " + std::to_string(e.record.number) + ")";
+    w.set_name(f, name);
+    w.set_time(f, "time", e.time);
+    if (gpx) {
+      f.SetField("name", name.c_str());
+      f.SetField("desc", fix_event_text(e).c_str());
+    } else {
+      f.SetField("code", std::string(1, e.record.code).c_str());
+      f.SetField("word", word.c_str());
+      f.SetField("fix", e.record.number);
+      f.SetField("text", fix_event_text(e).c_str());
+      f.SetField("line", static_cast<int>(e.line));
+    }
+    if (!w.add(l, f)) return false;
   }
   return true;
 }
@@ -627,9 +852,11 @@ int main(int argc, char** argv) {
   }
   for (const auto& p : paths) {
     std::error_code ec;
-    if (std::filesystem::exists(p, ec) && !o.force) {
-      std::fprintf(stderr, "bronvelt-export: %s exists: give --force to overwrite it\n", p.c_str());
-      return 1;
+    for (const std::string& f : with_sidecars(w.format, p)) {
+      if (std::filesystem::exists(f, ec) && !o.force) {
+        std::fprintf(stderr, "bronvelt-export: %s exists: give --force to overwrite it\n", f.c_str());
+        return 1;
+      }
     }
   }
 
@@ -644,12 +871,16 @@ int main(int argc, char** argv) {
   }
   for (const auto& warning : survey.warnings)
     std::fprintf(stderr, "bronvelt-export: warning: %s\n", warning.c_str());
-  if (survey.fix_path.empty() && (o.layer == "whale_fixes" || o.layer == "whale_fix_ellipses")) {
+  if (survey.fix_path.empty() && (o.layer == "whale_fixes" || o.layer == "whale_fix_ellipses" || o.layer == "fix_events")) {
     std::fprintf(stderr, "bronvelt-export: no whale fix file %s beside %s for the layer %s\n",
                  fix_file_for(o.file).c_str(), o.file.c_str(), o.layer.c_str());
     return 1;
   }
 
+  if (std::string(w.format.driver) == "GPX" && !o.utc_offset)
+    std::fprintf(stderr,
+                 "bronvelt-export: warning: GPX times are read as UTC, but without --utc-offset they are the ship's "
+                 "computer's local time as recorded\n");
   GDALAllRegister();
   CPLSetErrorHandler(CPLQuietErrorHandler);  // GDAL's messages go into ours
   w.driver = GetGDALDriverManager()->GetDriverByName(w.format.driver);
@@ -657,14 +888,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bronvelt-export: this GDAL has no %s driver\n", w.format.driver);
     return 1;
   }
-  for (const auto& p : paths) {
-    std::error_code ec;
-    std::filesystem::remove(p, ec);
-  }
-
   // The waypoints before the track: GPX wants them in that order.
-  bool ok = write_records(w, survey) && write_whale_fixes(w, survey) && write_track(w, survey) &&
-            write_bearings(w, survey);
+  bool ok = write_records(w, survey) && write_whale_fixes(w, survey) && write_fix_events(w, survey) &&
+            write_track(w, survey) && write_bearings(w, survey);
   for (auto& [p, d] : w.files) {
     if (ok && w.in_transaction.count(d) && d->CommitTransaction() != OGRERR_NONE) {
       ok = false;
@@ -679,13 +905,41 @@ int main(int argc, char** argv) {
       w.error = "cannot write " + p + ": " + CPLGetLastErrorMsg();
     }
   }
+  // Every file the drivers made (a CSV's .csvt beside it too), to its place.
+  std::vector<ExportFile> out;
+  if (char** names = VSIReadDir(w.memory_dir.c_str())) {
+    const std::string dir = std::filesystem::path(o.out).parent_path().string();
+    for (char** n = names; *n; ++n) {
+      const std::string memory_path = w.memory_dir + "/" + *n;
+      vsi_l_offset size = 0;
+      GByte* bytes = VSIGetMemFileBuffer(memory_path.c_str(), &size, FALSE);
+      std::string text(reinterpret_cast<char*>(bytes), size);
+      if (w.kml()) text = with_kml_times(text);
+      out.push_back({(dir.empty() ? "" : dir + "/") + *n, std::move(text)});
+      VSIUnlink(memory_path.c_str());
+    }
+    CSLDestroy(names);
+  }
+  VSIRmdirRecursive(w.memory_dir.c_str());
+  if (ok && out.empty()) {
+    ok = false;
+    w.error = "nothing was written for " + o.out;
+  }
+  if (ok) ok = place_export(out, o.force, w.error);
   if (!ok) {
     std::fprintf(stderr, "bronvelt-export: %s\n", w.error.c_str());
-    for (auto& [p, d] : w.files) {
-      std::error_code ec;
-      std::filesystem::remove(p, ec);
-    }
     return 1;
+  }
+  // A forced export of fewer layers than the last one into files of one
+  // layer each: the old layers' files would pass for part of this export.
+  if (o.force) {
+    for (const auto& p : paths) {
+      bool written = false;
+      for (const auto& f : out) written = written || f.target == p;
+      std::error_code ec;
+      if (!written)
+        for (const std::string& f : with_sidecars(w.format, p)) std::filesystem::remove(f, ec);
+    }
   }
   return 0;
 }

@@ -609,35 +609,20 @@ double whale_depth(const Options& o, const Whale& whale) {
   return std::isnan(whale.depth) ? o.array_depth : whale.depth;
 }
 
-// A point `depth` metres below the surface at `p`, in metres from the earth's
-// centre (the sphere whose minute of arc is the nautical mile).
-void earth_point(Position p, double depth, double v[3]) {
-  const double radius = NM_PER_DEGREE * 180.0 / PI * METRES_PER_NM - depth;
-  v[0] = radius * std::cos(rad(p.lat)) * std::cos(rad(p.lon));
-  v[1] = radius * std::cos(rad(p.lat)) * std::sin(rad(p.lon));
-  v[2] = radius * std::sin(rad(p.lat));
-}
-
 // The cone angle a two-hydrophone array at `phones` (depth `array_depth`)
 // with its axis towards `axis` (degrees true, level) measures to a source at
 // `source`, `depth` metres down: the angle between the axis and the straight
-// line to the source, degrees, 0 ahead to 180 astern.
+// line to the source, degrees, 0 ahead to 180 astern. The line is taken in
+// the sea's own frame (horizontal range along the surface, depth below it),
+// not as a chord through the earth: sound follows the sea, and over tens of
+// miles a chord would dip half a degree below a horizontal axis.
 double cone_angle(Position phones, double axis, double array_depth, Position source, double depth) {
-  double a[3], b[3];
-  earth_point(phones, array_depth, a);
-  earth_point(source, depth, b);
-  const double la = rad(phones.lat), lo = rad(phones.lon), c = rad(axis);
-  const double east[3] = {-std::sin(lo), std::cos(lo), 0};
-  const double north[3] = {-std::sin(la) * std::cos(lo), -std::sin(la) * std::sin(lo), std::cos(la)};
-  double along = 0, length = 0;
-  for (int i = 0; i < 3; ++i) {
-    const double d = b[i] - a[i];
-    along += d * (std::sin(c) * east[i] + std::cos(c) * north[i]);
-    length += d * d;
-  }
-  length = std::sqrt(length);
+  const double range = distance(phones, source) * METRES_PER_NM;  // metres
+  const double dz = depth - array_depth;
+  const double length = std::hypot(range, dz);
   if (length == 0) return 90.0;
-  return deg(std::acos(std::clamp(along / length, -1.0, 1.0)));
+  const double off_axis = range > 0 ? rad(initial_bearing(phones, source) - axis) : PI / 2;
+  return deg(std::acos(std::clamp(std::cos(off_axis) * range / length, -1.0, 1.0)));
 }
 
 // One bearing sent: what the device reports, and the truth behind it.

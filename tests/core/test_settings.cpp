@@ -112,6 +112,30 @@ TEST(Settings, BadValuesStopWithTheLineAndWhatIsExpected) {
   }
 }
 
+// libinih reads at most 199 characters of a line: a longer line is never cut
+// in two. A long comment stays one comment, whatever its tail looks like;
+// any other long line is refused with its own line number.
+TEST(Settings, LongLinesAreNeverSplit) {
+  const std::string dots(197, '.');
+  auto r = read_settings_text("[zone]\n# " + dots + "radius_m = 0\n");
+  EXPECT_FALSE(r.error) << r.error->text;
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_EQ(r.values.zone_radius_m, Settings{}.zone_radius_m) << "the comment's tail was read as a setting";
+
+  r = read_settings_text("[zone]\n   ; " + std::string(600, 'c') + "\n\nradius_m = 250\n");
+  EXPECT_FALSE(r.error) << r.error->text;
+  EXPECT_EQ(r.values.zone_radius_m, 250);
+
+  r = read_settings_text("[zone]\n# " + std::string(450, 'c') + "\nradius_m = five\n");
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->line, 3) << "a long comment counted as more than one line";
+
+  r = read_settings_text("[zone]\nradius_m = 300\ncentre_astern_m = " + std::string(250, '1') + "\n");
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->line, 3);
+  EXPECT_EQ(r.error->text, "A LINE LONGER THAN 198 CHARACTERS THAT IS NOT A COMMENT");
+}
+
 TEST(Settings, GoodEdgeValuesAreTaken) {
   auto r = read_settings_text("[zone]\nradius_m = 0\n[bridge]\nudp =\n[ports]\ngps_baud=115200\n");
   ASSERT_FALSE(r.error) << r.error->text;

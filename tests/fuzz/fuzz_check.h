@@ -18,3 +18,7 @@
 inline bool within(double value, double low, double high) {
   return std::isfinite(value) && value >= low && value <= high;
 }
+
+inline bool no_value_or_within(double value, double low, double high) {
+  return std::isnan(value) || within(value, low, high);
+}

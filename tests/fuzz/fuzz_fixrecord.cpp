@@ -19,14 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(within(r.ship_lat, -90, 90) && within(r.ship_lon, -180, 180));
   if (r.code != 'F') return 0;
   FUZZ_CHECK(within(r.lat, -90, 90) && within(r.lon, -180, 180));
-  FUZZ_CHECK(within(r.range, 0, 1e7) && within(r.bearing, 0, 360));
-  FUZZ_CHECK(r.n >= 0 && r.n <= 9999);
-  FUZZ_CHECK(within(r.rms, 0, 1e6) && within(r.major, 0, 1e7) && within(r.minor, 0, 1e7));
+  // A value too wide for its columns reads as no value (NaN, or -1 for a count).
+  FUZZ_CHECK(no_value_or_within(r.range, 0, 1e7) && within(r.bearing, 0, 360));
+  FUZZ_CHECK(r.n >= -1 && r.n <= 9999);
+  FUZZ_CHECK(no_value_or_within(r.rms, 0, 1e6) && no_value_or_within(r.major, 0, 1e7) &&
+             no_value_or_within(r.minor, 0, 1e7));
   FUZZ_CHECK(within(r.orient, 0, 180));
   FUZZ_CHECK(r.verdict == "RESOLVED" || r.verdict == "AMBIGUOUS" || r.verdict == "OTHER_SIDE");
   if (r.mirror) {
     FUZZ_CHECK(within(r.mirror_lat, -90, 90) && within(r.mirror_lon, -180, 180));
-    FUZZ_CHECK(within(r.mirror_rms, 0, 1e6));
+    FUZZ_CHECK(no_value_or_within(r.mirror_rms, 0, 1e6));
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // offline tools use, and the writer's discipline (append, nothing in replay).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -85,6 +86,36 @@ TEST(FixFile, ReadsBackWhatItWrites) {
   }
 }
 
+// No value runs into the one before it, however wide: a value too wide for
+// its columns goes in as asterisks and reads back as no value, and the line
+// is still read (the fix is drawn in the replay, exported by the tools).
+TEST(FixFile, ValuesTooWideReadBackAsNoValue) {
+  FixRecord w = sample_fix();
+  w.rms = 6.83, w.major = 830.868, w.minor = 1000.0, w.range = 83.05, w.n = 12345, w.mirror_rms = 123.4;
+  const std::string line = fix_record_line(w);
+  EXPECT_EQ(line.find("6.83830"), std::string::npos) << line;
+  for (std::size_t column : {59, 66, 71, 75, 81, 88, 95, 111, 120, 130})
+    EXPECT_EQ(line[column - 1], ' ') << "column " << column << " of " << line;
+  const FixRecordReading reading = read_fix_record(line);
+  ASSERT_TRUE(reading.record) << reading.error;
+  const FixRecord& r = *reading.record;
+  EXPECT_DOUBLE_EQ(r.rms, 6.83);
+  EXPECT_DOUBLE_EQ(r.range, 83.05);
+  EXPECT_TRUE(std::isnan(r.major));
+  EXPECT_TRUE(std::isnan(r.minor));
+  EXPECT_TRUE(std::isnan(r.mirror_rms));
+  EXPECT_EQ(r.n, -1);
+  EXPECT_DOUBLE_EQ(r.mirror_lat, 57.4722);
+
+  FixRecord alarm = sample_fix();
+  alarm.code = ALARM_CODE;
+  alarm.range = 123.456, alarm.zone_m = 1234567;
+  const FixRecordReading a = read_fix_record(fix_record_line(alarm));
+  ASSERT_TRUE(a.record) << a.error;
+  EXPECT_TRUE(std::isnan(a.record->range));
+  EXPECT_EQ(a.record->zone_m, -1);
+}
+
 // A damaged line names the columns that are wrong; codes the reader does not
 // know read their first 39 columns only.
 TEST(FixFile, ReaderRefusesDamagedLines) {
@@ -108,6 +139,12 @@ TEST(FixFile, ReaderRefusesDamagedLines) {
       {"infinite longitude", with(49, "       inf"), "COLUMNS 49-58 ARE NOT A LONGITUDE"},
       {"text after the record", good + "  X", "TEXT AFTER COLUMN 135"},
       {"a record of a code to come", "   3 X 091500 031526  57.4990   -6.9000                      0.42", ""},
+      {"column 113 lost: the mirror latitude shifts", std::string(good).erase(112, 1),
+       "COLUMNS 111-119 ARE NOT A LATITUDE OR BLANKS"},
+      {"a latitude without its 4 decimals", with(40, "   57.524"), "COLUMNS 40-48 ARE NOT A LATITUDE"},
+      {"a range not right-justified", with(59, " 2.52  "), "COLUMNS 59-65 ARE NOT A RANGE"},
+      {"an hour not zero-padded", with(8, " 9"), "COLUMNS 8-9 ARE NOT AN HOUR"},
+      {"control characters quoted visibly", with(59, "\a\x1b  2.5"), "COLUMNS 59-65 ARE NOT A RANGE: \"\\x07\\x1B  2.5\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Replay of a track file: the track, the bearing lines and the progress log
 // rebuilt from small files in the record layout.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -527,15 +528,23 @@ TEST(ReplayRecord, EachValueComesFromItsColumns) {
     std::optional<double> lat, lon, bearing;
     bool too_wide;
   } cases[] = {
-      {"course record", "  3* 090537 031505   32.7003 -117.2514                 263.  9.5", '*', l(905), l(9), l(5),
-       l(37), d(32.7003), d(-117.2514), d(0.0), false},
+      {"course record: no bearing", "  3* 090537 031505   32.7003 -117.2514                 263.  9.5", '*', l(905),
+       l(9), l(5), l(37), d(32.7003), d(-117.2514), no_number, false},
       {"bearing record", " 14D.091203 031505   32.6968 -117.2791  45.0", 'D', l(912), l(9), l(12), l(3),
        d(32.6968), d(-117.2791), d(45.0), false},
       {"bearing too wide for its columns", " 14D.091203 031505    0.0000    0.0000 *****", 'D', l(912), l(9), l(12),
        l(3), d(0.0), d(0.0), no_number, true},
-      {"blank fields read 0; a short line reads blank", "  1C", 'C', l(0), l(0), l(0), l(0), d(0.0), d(0.0), d(0.0),
-       false},
-      {"empty line", "", ' ', l(0), l(0), l(0), l(0), d(0.0), d(0.0), d(0.0), false},
+      {"blank fields read 0 (but the bearing); a short line reads blank", "  1C", 'C', l(0), l(0), l(0), l(0), d(0.0),
+       d(0.0), no_number, false},
+      {"empty line", "", ' ', l(0), l(0), l(0), l(0), d(0.0), d(0.0), no_number, false},
+      {"a bearing record cut before its bearing", " 12D 090550 031526   57.5019   -6.9964", 'D', l(905), l(9),
+       l(5), l(50), d(57.5019), d(-6.9964), no_number, false},
+      {"one character lost at column 22: the fields shift", " 12D 090550 031526  57.5019   -6.9964  45.0", 'D',
+       l(905), l(9), l(5), l(50), no_number, no_number, no_number, false},
+      {"not the writer's decimals", " 12D 090550 031526    57.502  -6.99640  45.", 'D', l(905), l(9), l(5), l(50),
+       no_number, no_number, no_number, false},
+      {"a time piece not zero-padded", " 12D 09 550 031526   57.5019   -6.9964  45.0", 'D', no_whole, l(9), no_whole,
+       l(50), d(57.5019), d(-6.9964), d(45.0), false},
       {"the extremes are positions", "  1T 235959 031505   90.0000 -180.0000 -99.9", 'T', l(2359), l(23), l(59),
        l(59), d(90.0), d(-180.0), d(-99.9), false},
       {"beyond the extremes they are not", "  1T 246060 031505  -90.0001  180.0001 1000.", 'T', l(2460), no_whole,
@@ -545,9 +554,9 @@ TEST(ReplayRecord, EachValueComesFromItsColumns) {
       {"letters", "  1D 09O000 031505   32.7OO3 -117.2X14 4S.0 ", 'D', no_whole, l(9), no_whole, l(0), no_number,
        no_number, no_number, false},
       {"negative times", "  1* -1-1-1 031505   32.7003 -117.2514", '*', no_whole, no_whole, no_whole, no_whole,
-       d(32.7003), d(-117.2514), d(0.0), false},
+       d(32.7003), d(-117.2514), no_number, false},
       {"only 80 columns count", "  3* 090537 031505   32.7003 -117.2514" + std::string(42, ' ') + "1e999x", '*',
-       l(905), l(9), l(5), l(37), d(32.7003), d(-117.2514), d(0.0), false},
+       l(905), l(9), l(5), l(37), d(32.7003), d(-117.2514), no_number, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -766,7 +775,7 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
     size_t questions;  // lines written to the USER window
   } cases[] = {
       {"missing file", {}, "VELT0000.000", "", {"VELT0000.000"}, 1},
-      {"a directory", {}, "VELTDIR.000", "", {"ERROR READING REPLAY FILE VELTDIR.000"}, 2},
+      {"a directory", {}, "VELTDIR.000", "", {"UNABLE TO OPEN REPLAY FILE VELTDIR.000: a directory"}, 1},
       {"limit not a number", {first("090000", P)}, "VELT0905.315", "9:05", {"VELT0905.315", "9:05"}, 2},
       {"latitude not a number",
        {first("090000", P), course("090500", Q), "  3* 091000 031505   32.7OO3 -117.2514"},
@@ -816,6 +825,24 @@ TEST_F(Replay, FailuresStopTheProgramNamingTheFile) {
        "",
        {"LINE 2", "COLUMNS 40-44", "1e99"},
        2},
+      {"a bearing record cut before its bearing",
+       {first("090000", P), " 12D 090550 031526   57.5019   -6.9964"},
+       "VELT0905.315",
+       "",
+       {"VELT0905.315", "LINE 2", "COLUMNS 40-44", "\"     \""},
+       2},
+      {"one character lost at column 22",
+       {first("090000", P), course("090500", Q).erase(21, 1)},
+       "VELT0905.315",
+       "",
+       {"VELT0905.315", "LINE 2", "COLUMNS 21-28"},
+       2},
+      {"control characters quoted visibly",
+       {first("090000", P), record('D', "090500", Q, "4\a5\x1b")},
+       "VELT0905.315",
+       "",
+       {"LINE 2", "COLUMNS 40-44", "\"4\\x075\\x1B \""},
+       2},
       {"time not a number",
        {first("090000", P), std::string(" 12* ") + " 09:00" + " 031505 " + "  32.7003" + " -117.2514"},
        "VELT0905.315",
@@ -855,6 +882,61 @@ TEST_F(Replay, TextOfOtherRecordsIsNotReadAsNumbers) {
 // (FIX_ for VELT) and drawn: those made up to the minute of the record that
 // ended the replay; a damaged line is named and skipped; alarm records (other
 // codes) are not fixes.
+// A fix whose ellipse was too wide for the fix file's columns (asterisks) is
+// drawn as the live program showed it, without its ellipse.
+TEST_F(Replay, AFixWithAnEllipseTooWideToRecordIsDrawn) {
+  FixRecord f;
+  f.number = 2;
+  f.hour = 9, f.minute = 2, f.second = 30, f.month = 3, f.day = 15, f.year = 5;
+  f.lat = 32.78, f.lon = -117.2, f.range = 3.1, f.rms = 6.83;
+  f.major = 1000.0, f.minor = 830.868, f.orient = 40, f.n = 4, f.verdict = "AMBIGUOUS";
+  write_file("FIX_0905.315", {fix_record_line(f)});
+  NFIX = 1;
+  REPLAY = true;
+  replay({first("090000", P), course("090500", Q)});
+  ASSERT_EQ(NWHALE, 1);
+  EXPECT_EQ(WHALEXX[1].number, 2);
+  EXPECT_DOUBLE_EQ(WHALEXX[1].lat, 32.78);
+  EXPECT_EQ(WHALEXX[1].major, 0.0);
+  EXPECT_EQ(WHALEXX[1].minor, 0.0);
+}
+
+// Odd neighbours of a track file: a FIFO named as the fix file would hold the
+// replay for good, a link to /dev/zero would grow a line without end. Neither
+// is read; the replay names them and goes on. As the replayed file they stop
+// the program with the reason.
+TEST_F(Replay, OnlyRegularFilesAreRead) {
+  for (const char* odd : {"fifo", "zero"}) {
+    SCOPED_TRACE(odd);
+    fs::remove("FIX_0905.315");
+    if (std::string(odd) == "fifo")
+      ASSERT_EQ(mkfifo("FIX_0905.315", 0600), 0);
+    else
+      fs::create_symlink("/dev/zero", "FIX_0905.315");
+    RESET_STATE();
+    clear_written_lines();
+    NFIX = 1;
+    REPLAY = true;
+    replay({first("090000", P), course("090500", Q)});
+    expect_fixes({Q});
+    const auto lines = main_lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l == " WARNING:  FIX FILE FIX_0905.315: not a regular file: NO FIXES DRAWN";
+    }));
+  }
+  fs::remove("VELT0905.315");
+  ASSERT_EQ(mkfifo("VELT0905.315", 0600), 0);
+  RESET_STATE();
+  answers = {"VELT0905.315", ""};
+  std::string message;
+  try {
+    GETREPLAY();
+  } catch (const ProgramStop& stop) {
+    message = stop.what();
+  }
+  EXPECT_EQ(message, " UNABLE TO OPEN REPLAY FILE VELT0905.315: not a regular file");
+}
+
 TEST_F(Replay, FixesOfTheRunComeFromTheFixFile) {
   auto fix = [](int number, int hour, int minute, const char* verdict) {
     FixRecord f;

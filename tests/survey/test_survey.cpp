@@ -72,6 +72,8 @@ TEST(SurveyRecord, LinesThatAreNotRecordsSayWhy) {
       {"longitude not a number", " 23D.090650 031526   57.5039   -6.99x8  10.3", "longitude"},
       {"bearing as asterisks", " 23D.090650 031526   57.5039   -6.9928 *****", "asterisks"},
       {"bearing not a number", " 23D.090650 031526   57.5039   -6.9928  1O.3", "bearing"},
+      {"a bearing record cut before its bearing", " 12D 090550 031526   57.5019   -6.9964", "bearing"},
+      {"one character lost at column 22", " 12D 090550 031526  57.5019   -6.9964  10.3", "latitude"},
   };
   for (const auto& c : cases) {
     std::string why;
@@ -173,7 +175,7 @@ TEST(RecordedSurvey, FilesThatCannotBeUsedStopTheRead) {
   Survey s;
   std::string error;
   EXPECT_FALSE(read_survey("VELT0904.315", {}, s, error));
-  EXPECT_EQ(error, "cannot open VELT0904.315");
+  EXPECT_EQ(error, "cannot open VELT0904.315: No such file or directory");
 
   copy_fixture("VELT0904.315");
   std::ofstream("BRONVELT2.INP") << "1\n2\n10\n1\n10\n30\n";  // no line 7

@@ -179,10 +179,11 @@ awk -F'\t' '{ split($1, t, " "); if (t[2] < "09:10:00" || t[2] > "09:14:59") { p
 
 # --- The other formats.
 "$EXPORT" $TRACK -o survey.gpx 2>/dev/null || fail "GPX"
-[ "$(ogrinfo -so survey.gpx waypoints | awk '/Feature Count/ { print $3 }')" -eq "$(($(wc -l <events.txt) + 2 + 3))" ] || fail "GPX waypoints"
-ogrinfo -q survey.gpx waypoints -where "name = 'WHALE FIX 2'" | grep -q 'desc (String) = whale fix 2: RESOLVED, 11 bearings' &&
-  ogrinfo -q survey.gpx waypoints -where "name = 'WHALE FIX 2'" | grep -q 'POINT (-6.9377 57.5487)' ||
-  fail "GPX whale fix: $(ogrinfo -q survey.gpx waypoints -where "name = 'WHALE FIX 2'")"
+# Waypoints: the events, 2 marks, 3 whale fixes and the alarm.
+[ "$(ogrinfo -so survey.gpx waypoints | awk '/Feature Count/ { print $3 }')" -eq "$(($(wc -l <events.txt) + 2 + 3 + 1))" ] || fail "GPX waypoints"
+ogrinfo -q survey.gpx waypoints -where "name = 'whale fix 2'" | grep -q 'desc (String) = whale fix 2: RESOLVED, 11 bearings' &&
+  ogrinfo -q survey.gpx waypoints -where "name = 'whale fix 2'" | grep -q 'POINT (-6.9377 57.5487)' ||
+  fail "GPX whale fix: $(ogrinfo -q survey.gpx waypoints -where "name = 'whale fix 2'")"
 [ "$(ogrinfo -so survey.gpx tracks | awk '/Feature Count/ { print $3 }')" -eq 1 ] || fail "GPX track"
 "$EXPORT" $TRACK -o survey.kml 2>/dev/null || fail "KML"
 [ "$(ogrinfo -so survey.kml bearings | awk '/Feature Count/ { print $3 }')" -eq "$(wc -l <bearings.txt)" ] || fail "KML bearings"
@@ -235,7 +236,7 @@ cases=(
   "2|no track file given|-o x.gpkg"
   "2|-o OUT is missing|$TRACK"
   "2|cannot tell the format of 'x.shp'|$TRACK -o x.shp"
-  "2|--layer wants one of track, fixes, bearings, marks, events, whale_fixes, whale_fix_ellipses, not 'ships'|$TRACK -o x.gpkg --layer ships"
+  "2|--layer wants one of track, fixes, bearings, marks, events, whale_fixes, whale_fix_ellipses, fix_events, not 'ships'|$TRACK -o x.gpkg --layer ships"
   "2|GPX holds the track and waypoints only, not the layer 'bearings'|$TRACK -o x.gpx --layer bearings"
   "2|GPX holds the track and waypoints only, not the layer 'whale_fix_ellipses'|$TRACK -o x.gpx --layer whale_fix_ellipses"
   "1|no whale fix file FIX_2222.315 beside VELT2222.315 for the layer whale_fixes|VELT2222.315 -o x.gpkg --layer whale_fixes"
@@ -246,15 +247,22 @@ cases=(
   "1|cannot open NOSUCH.315|NOSUCH.315 -o x.gpkg"
   "1|cannot read FIX_3333.315|VELT3333.315 -o x.gpkg"
   "1|cannot write $TRACK/x.gpkg|$TRACK -o $TRACK/x.gpkg"
-  "1|cannot make layer track in nodir/x.csv|$TRACK -o nodir/x.csv --layer track"
+  "1|cannot write nodir/x.csv: No such file or directory|$TRACK -o nodir/x.csv --layer track"
+  "1|cannot read FIX_4444.315: not a regular file|VELT4444.315 -o x.gpkg"
+  "1|cannot open VELT5555.315: not a regular file|VELT5555.315 -o x.gpkg"
 )
 cp $TRACK VELT3333.315
 mkdir FIX_3333.315   # a fix file there that cannot be read
+# Odd neighbours: a FIFO as the fix file would hold the reader for good, a
+# link to /dev/zero would grow a line without end. Neither is read.
+cp $TRACK VELT4444.315
+mkfifo FIX_4444.315
+ln -s /dev/zero VELT5555.315
 for c in "${cases[@]}"; do
   IFS='|' read -r want message args <<<"$c"
   status=0
   # shellcheck disable=SC2086
-  "$EXPORT" $args >out.txt 2>err.txt || status=$?
+  timeout 20 "$EXPORT" $args >out.txt 2>err.txt || status=$?
   [ "$status" = "$want" ] || fail "'$args': exit $status, want $want ($(cat err.txt))"
   grep -qF "bronvelt-export: $message" err.txt || fail "'$args': message '$(cat err.txt)', want '$message'"
   [ ! -e x.gpkg ] && [ ! -e x.gpx ] || fail "'$args': left an output behind"

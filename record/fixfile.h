@@ -10,8 +10,9 @@
 //   columns  content
 //   1-4      fix number (integer)
 //   6        code: F a whale fix, A the exclusion-zone alarm raised by a fix,
-//            K the alarm acknowledged by the operator (other codes share
-//            columns 1-39; readers of fixes skip every code but F)
+//            K the alarm acknowledged by the operator, W a fix withdrawn by
+//            the operator, H a change of the devices' health (other codes
+//            share columns 1-39; readers of fixes skip every code but F)
 //   8-13     time hhmmss, 15-20 date mmddyy, when the fix was made (the
 //            computer's clock, as in the track file)
 //   21-29    ship's latitude, 30-39 ship's longitude, degrees, 4 decimals
@@ -42,6 +43,11 @@
 // An acknowledgement (K) holds columns 1-39 only: the number of the latest
 // fix that raised the alarm, the time the operator acknowledged it and the
 // ship's position then.
+//
+// A withdrawal (W) holds columns 1-39 only: the number of the fix withdrawn,
+// the time the operator withdrew it and the ship's position then. The fix's
+// F record stays above it; a reader of the fixes that stand drops every fix
+// a later W record names.
 //
 // Number fields follow the track file's rules (right-justified, asterisks
 // when too wide). Records are appended as the track file's are: opened,
@@ -74,7 +80,7 @@ struct FixRecord {
 };
 
 // Codes of column 6.
-constexpr char FIX_CODE = 'F', ALARM_CODE = 'A', ACKNOWLEDGED_CODE = 'K';
+constexpr char FIX_CODE = 'F', ALARM_CODE = 'A', ACKNOWLEDGED_CODE = 'K', WITHDRAWN_CODE = 'W';
 
 // The record line of a fix, without the line end.
 std::string fix_record_line(const FixRecord& record);

@@ -264,7 +264,11 @@ void MAIN_LOOP_PASS() {
     // keeps its last course and speed.
     if (CURLAT != PREVLAT && CURLONG != PREVLONG && !main_locals().TESTMODE) {
       HEADING = -1.0;
-      GREATCIRCLE(PREVLAT, PREVLONG, CURLAT, CURLONG, HEADING, DIST);
+      // The great circle takes longitudes as plain numbers: across the 180
+      // degree meridian the ship's longitude is given as it lies from the
+      // reference fix (179.99 W as 180.01), or the course would turn round.
+      double lat = CURLAT, lon = PREVLONG + std::remainder(CURLONG - PREVLONG, 360.0);
+      GREATCIRCLE(PREVLAT, PREVLONG, lat, lon, HEADING, DIST);
       if (NFIX > 3) SPEED = DIST / ((TIMEXX[NFIX] - PT) / 3600.0);
       if (std::fabs(HEADING - OLDHEAD) > 5.0) TURNFLAG = true;
       OLDHEAD = HEADING;

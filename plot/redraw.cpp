@@ -54,7 +54,8 @@ float drawing_aspect() {
 
 // Filled (SHAPE_FILLED) or outlined dot of MARKRAD degrees around a position.
 void dot(int16_t shape, double lat, double lon) {
-  ELLIPSE_W(shape, lon - MARKRAD, lat + MARKRAD, lon + MARKRAD, lat - MARKRAD);
+  const double x = PLOT_LONG(lon);
+  ELLIPSE_W(shape, x - MARKRAD, lat + MARKRAD, x + MARKRAD, lat - MARKRAD);
 }
 
 // One bearing line of pair IBEAR: from its origin along BEARING. BEARING is a
@@ -63,10 +64,10 @@ void dot(int16_t shape, double lat, double lon) {
 // into the table would turn the pair a step further at every repaint.
 void bearing_line(int32_t IBEAR, double BEARING) {
   double lat2 = XLATXX[IBEAR], long2 = XLONGXX[IBEAR];
-  MOVETO_W(XLONGXX[IBEAR], XLATXX[IBEAR]);
+  MOVETO_W(PLOT_LONG(XLONGXX[IBEAR]), XLATXX[IBEAR]);
   DIST = BEARING_LINE_NM;
   GREATCIRCLE(XLATXX[IBEAR], XLONGXX[IBEAR], lat2, long2, BEARING, DIST);
-  LINETO_W(long2, lat2);
+  LINETO_W(PLOT_LONG(long2), lat2);
 }
 
 // A point EAST_NM and NORTH_MM nautical miles from (LAT, LON), on the plane
@@ -98,7 +99,10 @@ void error_ellipse(const WhaleMark& f, double dlat) {
 // One fix: a cross of a fixed size on the screen, its error ellipse, its
 // number beside it, and for an ambiguous fix the mirror solution as a hollow
 // diamond (the whale may be there instead until a turn tells them apart).
-void draw_whale_fix(const WhaleMark& f, double dlat) {
+void draw_whale_fix(const WhaleMark& whale, double dlat) {
+  WhaleMark f = whale;  // its longitudes as the plot draws them
+  f.lon = PLOT_LONG(f.lon);
+  f.mirror_lon = PLOT_LONG(f.mirror_lon);
   const double dlon = dlat / COS_DEG(f.lat);
   MOVETO_W(f.lon - FIX_CROSS_PIXELS * dlon, f.lat);
   LINETO_W(f.lon + FIX_CROSS_PIXELS * dlon, f.lat);
@@ -127,7 +131,8 @@ void draw_zone_alarm() {
     // Two pixels wide, to stand out from the one-pixel range rings and lines.
     for (int pixel = 0; pixel <= 1; ++pixel) {
       const double r = ZONERADIUS / 60.0 + pixel * DEGREES_PER_PIXEL(), rl = r / COS_DEG(ZONELAT);
-      ELLIPSE_W(SHAPE_OUTLINE, ZONELONG - rl, ZONELAT + r, ZONELONG + rl, ZONELAT - r);
+      const double x = PLOT_LONG(ZONELONG);
+      ELLIPSE_W(SHAPE_OUTLINE, x - rl, ZONELAT + r, x + rl, ZONELAT - r);
     }
   }
   const int width = drawing_width() > 0 ? drawing_width() : 800;
@@ -170,6 +175,16 @@ std::string ZONE_BANNER_TEXT(int COLUMNS) {
   return text;
 }
 
+double PLOT_LONG(double LON) {
+  if (!std::isfinite(LON) || std::fabs(LON - CURLONG) <= 180.0) return LON;
+  return CURLONG + std::remainder(LON - CURLONG, 360.0);
+}
+
+double TRUE_LONG(double X) {
+  if (!std::isfinite(X) || std::fabs(X) <= 180.0) return X;
+  return std::remainder(X, 360.0);
+}
+
 double DEGREES_PER_PIXEL() {
   const int h = drawing_height();
   return 2.0 * SCALE / (h > 0 ? h : 600);
@@ -203,7 +218,7 @@ void REDRAW() {
   double head_lat = CURLAT, head_long = CURLONG, head = HEADING;
   DIST = HEADING_LINE_NM;
   GREATCIRCLE(CURLAT, CURLONG, head_lat, head_long, head, DIST);
-  LINETO_W(head_long, head_lat);
+  LINETO_W(PLOT_LONG(head_long), head_lat);
 
   // The track, newest first; the newest fix itself is under the ship's dot.
   for (long i = NFIX - 1; i >= 1; --i) dot(SHAPE_OUTLINE, LATXX[i], LONGXX[i]);
@@ -216,7 +231,7 @@ void REDRAW() {
   // ship when no fix is stored yet, as after a replay that found none).
   SETCOLOR(PURPLE);
   const double ring_lat = NFIX >= 1 ? LATXX[NFIX] : CURLAT;
-  const double ring_long = NFIX >= 1 ? LONGXX[NFIX] : CURLONG;
+  const double ring_long = PLOT_LONG(NFIX >= 1 ? LONGXX[NFIX] : CURLONG);
   const double c = COS_DEG(ring_lat);
   for (int k = 1; k <= 5; ++k) {
     const double r = k / 60.0;

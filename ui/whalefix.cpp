@@ -174,8 +174,9 @@ void FIX_WHALE_AT_CURSOR() {
     return;
   }
 
-  // Range and bearing from the ship as it is now.
-  double ship_lat = CURLAT, ship_lon = CURLONG, fix_lat = fix.lat, fix_lon = fix.lon;
+  // Range and bearing from the ship as it is now (the fix's longitude as it
+  // lies from the ship: the great circle takes them as plain numbers).
+  double ship_lat = CURLAT, ship_lon = CURLONG, fix_lat = fix.lat, fix_lon = PLOT_LONG(fix.lon);
   double bearing = -1.0, range = 0.0;
   GREATCIRCLE(ship_lat, ship_lon, fix_lat, fix_lon, bearing, range);
 

@@ -164,6 +164,9 @@ void MAIN_STARTUP() {
   SETBKCOLOR(WHITE);
   SETTEXTCOLOR(BLACK);
   if (!REPLAY) OPENFILE();
+  // From here the run records: a close by one key or click must not end a
+  // survey unasked.
+  if (RECORDS_KEPT()) ask_before_closing("End the survey? Recording stops.");
   START_BRIDGE_FEED();
 
   SCALE = 10.0 / 60.0;

@@ -1,10 +1,11 @@
 // The plot: every repaint centres the world window on the ship, clears it,
 // draws the control panel and status lines, then the ship with its heading
 // line, the track, the marked positions, the range rings around the newest
-// fix, the bearing lines young enough to show, the whale fixes and, on top,
-// the exclusion zone and its alarm banner while the alarm is up. Latitude is drawn upwards
-// and longitude to the right, the longitude span widened by 1/cos(latitude)
-// so that a nautical mile is as long across the screen as up it.
+// fix, the bearing lines young enough to show, the exclusion zone and its
+// alarm banner while the alarm is up and, on top of all, the whale fixes.
+// Latitude is drawn upwards and longitude to the right, the longitude span
+// widened by 1/cos(latitude) so that a nautical mile is as long across the
+// screen as up it.
 #include "plot/redraw.h"
 
 #include <algorithm>
@@ -96,6 +97,23 @@ void error_ellipse(const WhaleMark& f, double dlat) {
   }
 }
 
+// Whether a position lies in the rows of the alarm's banner.
+bool under_banner(double lat, double dlat) {
+  const double top = CURLAT + SCALE;  // the plot's north edge, pixel row 0
+  const double row = (top - lat) / dlat;
+  return row >= ZONE_BANNER_TOP - FIX_CROSS_PIXELS - 1 && row <= ZONE_BANNER_BOTTOM + FIX_CROSS_PIXELS + 1;
+}
+
+// A white patch of the banner behind a fix or mirror that lies under it, so
+// the banner never hides a whale.
+void clear_banner_at(double lat, double lon, double dlat) {
+  if (!ZONEALARM || !under_banner(lat, dlat)) return;
+  const double r = (FIX_CROSS_PIXELS + 2) * dlat, rl = r / COS_DEG(lat);
+  SETCOLOR(WHITE);
+  ELLIPSE_W(SHAPE_FILLED, lon - rl, lat + r, lon + rl, lat - r);
+  SETCOLOR(FIX_COLOUR);
+}
+
 // One fix: a cross of a fixed size on the screen, its error ellipse, its
 // number beside it, and for an ambiguous fix the mirror solution as a hollow
 // diamond (the whale may be there instead until a turn tells them apart).
@@ -103,6 +121,8 @@ void draw_whale_fix(const WhaleMark& whale, double dlat) {
   WhaleMark f = whale;  // its longitudes as the plot draws them
   f.lon = PLOT_LONG(f.lon);
   f.mirror_lon = PLOT_LONG(f.mirror_lon);
+  clear_banner_at(f.lat, f.lon, dlat);
+  if (f.ambiguous) clear_banner_at(f.mirror_lat, f.mirror_lon, dlat);
   const double dlon = dlat / COS_DEG(f.lat);
   MOVETO_W(f.lon - FIX_CROSS_PIXELS * dlon, f.lat);
   LINETO_W(f.lon + FIX_CROSS_PIXELS * dlon, f.lat);
@@ -119,6 +139,9 @@ void draw_whale_fix(const WhaleMark& whale, double dlat) {
     LINETO_W(mlon, mlat - r);
     LINETO_W(mlon - rl, mlat);
     LINETO_W(mlon, mlat + r);
+    // The same number: the two places whale n may be.
+    MOVETO_W(mlon + (MIRROR_MARK_PIXELS + 2) * dlat / COS_DEG(mlat), mlat - 2 * dlat);
+    OUTGTEXT(std::to_string(f.number));
   }
 }
 
@@ -251,8 +274,11 @@ void REDRAW() {
     DRAWLINES(static_cast<int32_t>(i), age > OLDTIME ? YELLOW : RED);
   }
 
-  // Whale fixes, on top of the lines they came from: while younger than
-  // DEADTIME, as the lines are; all of them in a replay.
+  if (ZONEALARM) draw_zone_alarm();
+
+  // Whale fixes last, on top of the lines they came from, the zone's circle
+  // and the banner: while younger than DEADTIME, as the lines are; all of
+  // them in a replay.
   if (NWHALE > 0) {
     SETCOLOR(FIX_COLOUR);
     SETFONT(FIX_LABEL_FONT);
@@ -263,8 +289,6 @@ void REDRAW() {
       draw_whale_fix(WHALEXX[i], dlat);
     }
   }
-
-  if (ZONEALARM) draw_zone_alarm();
 
   present_frame();
 }

@@ -146,6 +146,7 @@ void MAIN_STARTUP() {
   reset_health_step();
   set_up_windows();
 
+  CHOOSE_SURVEY_FOLDER();
   READ_CONFIGURATION();
   CHECK_GPS_LAYOUT();
   READ_SETTINGS();  // before any file is written: a bad value stops the run here

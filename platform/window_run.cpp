@@ -127,6 +127,8 @@ void run_main_program(void (*main_program)()) {
   try {
     main_program();
     post([] { end_program(0); });
+  } catch (const ProgramDone&) {
+    post([] { end_program(0); });
   } catch (const ProgramStop& stop) {
     std::string message = stop.what();
     post([message] { stop_with_message(message); });

@@ -1,6 +1,7 @@
 #include "app/config.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "core/settings.h"
 #include "core/state.h"
 #include "platform/stop.h"
+#include "platform/surveyfolder.h"
 #include "platform/textio.h"
 #include "serial/gpslayout.h"
 
@@ -161,6 +163,59 @@ ConfigReading read_configuration_text(std::string_view text) {
     reading.error = fault.problem;
   }
   return reading;
+}
+
+namespace {
+
+// The demo script beside the program: installed (/usr/bin/bronvelt and
+// /usr/share/bronvelt/demo) or in the source tree of a build (build/bronvelt
+// and scripts/demo). Empty when there is none.
+std::string demo_script() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  for (const char* relative : {"../share/bronvelt/demo", "../scripts/demo"}) {
+    const std::filesystem::path script = exe.parent_path() / relative;
+    if (std::filesystem::is_regular_file(script, error)) return script.lexically_normal().string();
+  }
+  return {};
+}
+
+}  // namespace
+
+void CHOOSE_SURVEY_FOLDER() {
+  std::error_code error;
+  while (!std::filesystem::exists(CONFIG_FILE, error) && !error) {
+    if (!survey_folder_can_be_asked()) return;  // READ_CONFIGURATION says it and stops
+    const std::string message = config_missing_message();
+    write_line(MAIN_WINDOW, message);
+    const SurveyFolderChoice choice = ask_for_survey_folder(message);
+    switch (choice.kind) {
+      case SurveyFolderChoice::not_asked: return;
+      case SurveyFolderChoice::quit: throw ProgramStop("");  // the operator has read it in the box
+      case SurveyFolderChoice::open_folder:
+        std::filesystem::current_path(choice.folder, error);
+        if (error) {
+          write_line(MAIN_WINDOW, " ERROR: CANNOT WORK IN " + choice.folder + " (" + error.message() + ")");
+          error.clear();
+        } else {
+          remember_survey_folder(choice.folder);
+          write_line(MAIN_WINDOW, " SURVEY FOLDER " + choice.folder);
+        }
+        break;
+      case SurveyFolderChoice::demo: {
+        const std::string script = demo_script();
+        const char* home = std::getenv("HOME");
+        const std::string folder = std::string(home != nullptr ? home : ".") + "/bronvelt-demo";
+        if (!script.empty() && start_detached({script, folder})) {
+          write_line(MAIN_WINDOW, " STARTING THE DEMO IN " + folder);
+          throw ProgramDone{};
+        }
+        write_line(MAIN_WINDOW, " ERROR: THE DEMO CANNOT BE STARTED (IS THE bronvelt PACKAGE WHOLE?)");
+        break;
+      }
+    }
+  }
 }
 
 void READ_CONFIGURATION() {

@@ -56,6 +56,14 @@ struct ConfigReading {
 // text, a value of the wrong type or one outside its range is the error.
 ConfigReading read_configuration_text(std::string_view text);
 
+// Started where there is no BRONVELT2.INP (from the desktop menu, in the home
+// directory): the operator is told so and offered a survey folder to open
+// (the program then works there, as if started there, and remembers it for
+// the next time) or the demo in ~/bronvelt-demo (this program then ends and
+// the demo starts its own). Quit stops the program with the message. Without
+// message boxes nothing is asked and READ_CONFIGURATION stops as before.
+void CHOOSE_SURVEY_FOLDER();
+
 // Reads BRONVELT2.INP in the working directory into the shared state and the
 // main program's locals. A missing file or any fault read_configuration_text
 // reports stops the program with a message naming the file and the line.

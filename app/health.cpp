@@ -14,6 +14,7 @@
 #include "platform/serial.h"
 #include "platform/statusbar.h"
 #include "platform/textio.h"
+#include "record/fixfile.h"
 #include "serial/bearingreader.h"
 #include "serial/gpshealth.h"
 #include "serial/gpsreader.h"
@@ -80,7 +81,26 @@ std::string timed(const std::string& line) {
   return " " + two_digits(h) + ":" + two_digits(m) + ":" + two_digits(s) + line;
 }
 
+const char* level_name(HealthLevel level) {
+  switch (level) {
+    case HealthLevel::green: return "GREEN";
+    case HealthLevel::amber: return "AMBER";
+    case HealthLevel::red: return "RED";
+    case HealthLevel::unknown: break;
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string ZONE_ITEM_TEXT() {
+  if (REPLAY) return {};
+  if (SETTINGS.zone_radius_m <= 0) return "NO ZONE";
+  std::string text = "ZONE " + std::to_string(std::llround(SETTINGS.zone_radius_m)) + " M";
+  if (SETTINGS.zone_centre_astern_m > 0)
+    text += ", " + std::to_string(std::llround(SETTINGS.zone_centre_astern_m)) + " M ASTERN";
+  return text;
+}
 
 void reset_health_step() { step = StepState{}; }
 
@@ -94,11 +114,20 @@ void HEALTH_STEP() {
   const auto items = health_items(readings, SETTINGS);
   std::vector<StatusItem> shown;
   for (const HealthItem& item : items) shown.push_back({item.text, tone_of(item.level)});
+  if (const std::string zone = ZONE_ITEM_TEXT(); !zone.empty()) shown.push_back({zone, StatusTone::plain});
   set_status_items(shown);
 
-  for (const std::string& line : health_changes(step.told, items, readings)) {
+  // The lines come in item order, one for each item whose colour changed.
+  const HealthTold before = step.told;
+  const std::vector<std::string> lines = health_changes(step.told, items, readings);
+  std::size_t next = 0;
+  for (int i = 0; i < HEALTH_ITEMS && next < lines.size(); ++i) {
+    if (step.told.level[i] == before.level[i]) continue;
+    const std::string& line = lines[next++];
     const std::string told = timed(line);
     write_line(MAIN_WINDOW, told);
     device_log_line(told);
+    // GPS.ERR is rewritten at the next start: the fix file keeps the history.
+    RECORD_HEALTH_CHANGE(i + 1, level_name(step.told.level[i]), line.substr(line.find_first_not_of(' ')));
   }
 }

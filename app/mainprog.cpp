@@ -147,6 +147,7 @@ void MAIN_STARTUP() {
   reset_health_step();
   set_up_windows();
 
+  CHOOSE_SURVEY_FOLDER();
   READ_CONFIGURATION();
   CHECK_GPS_LAYOUT();
   READ_SETTINGS();  // before any file is written: a bad value stops the run here
@@ -165,6 +166,9 @@ void MAIN_STARTUP() {
   SETBKCOLOR(WHITE);
   SETTEXTCOLOR(BLACK);
   if (!REPLAY) OPENFILE();
+  // From here the run records: a close by one key or click must not end a
+  // survey unasked.
+  if (RECORDS_KEPT()) ask_before_closing("End the survey? Recording stops.");
   START_BRIDGE_FEED();
 
   SCALE = 10.0 / 60.0;
@@ -267,7 +271,11 @@ void MAIN_LOOP_PASS() {
     // keeps its last course and speed.
     if (CURLAT != PREVLAT && CURLONG != PREVLONG && !main_locals().TESTMODE) {
       HEADING = -1.0;
-      GREATCIRCLE(PREVLAT, PREVLONG, CURLAT, CURLONG, HEADING, DIST);
+      // The great circle takes longitudes as plain numbers: across the 180
+      // degree meridian the ship's longitude is given as it lies from the
+      // reference fix (179.99 W as 180.01), or the course would turn round.
+      double lat = CURLAT, lon = PREVLONG + std::remainder(CURLONG - PREVLONG, 360.0);
+      GREATCIRCLE(PREVLAT, PREVLONG, lat, lon, HEADING, DIST);
       if (NFIX > 3) SPEED = DIST / ((TIMEXX[NFIX] - PT) / 3600.0);
       if (std::fabs(HEADING - OLDHEAD) > 5.0) TURNFLAG = true;
       OLDHEAD = HEADING;

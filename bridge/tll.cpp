@@ -22,7 +22,9 @@ std::string degrees_minutes(double value, int degree_digits, char positive, char
 
 }  // namespace
 
-int tll_target_number(int fix_number) { return (fix_number - 1) % 99 + 1; }
+int tll_target_number(int fix_number) { return (fix_number - 1) % 49 + 1; }
+
+int tll_mirror_target_number(int fix_number) { return tll_target_number(fix_number) + 50; }
 
 std::string nmea_checksum(std::string_view body) {
   unsigned sum = 0;
@@ -33,7 +35,7 @@ std::string nmea_checksum(std::string_view body) {
 }
 
 std::string TLL_SENTENCE(std::string_view talker, int fix_number, double latitude, double longitude,
-                         double utc_seconds_of_day) {
+                         double utc_seconds_of_day, char status, bool mirror) {
   char ns = 'N', ew = 'E';
   std::string lat = degrees_minutes(latitude, 2, 'N', 'S', ns);
   std::string lon = degrees_minutes(longitude, 3, 'E', 'W', ew);
@@ -42,8 +44,10 @@ std::string TLL_SENTENCE(std::string_view talker, int fix_number, double latitud
   std::snprintf(time, sizeof time, "%02lld%02lld%02lld.%02lld", hundredths / 360000, hundredths / 6000 % 60,
                 hundredths / 100 % 60, hundredths % 100);
   char number[4];
-  std::snprintf(number, sizeof number, "%02d", tll_target_number(fix_number));
-  std::string body = std::string(talker) + "TLL," + number + "," + lat + "," + ns + "," + lon + "," + ew +
-                     ",WHALE " + std::to_string(fix_number) + "," + time + ",T,";
+  std::snprintf(number, sizeof number, "%02d",
+                mirror ? tll_mirror_target_number(fix_number) : tll_target_number(fix_number));
+  const std::string name = "WHALE " + std::to_string(fix_number) + (mirror ? " MIRROR" : "");
+  std::string body = std::string(talker) + "TLL," + number + "," + lat + "," + ns + "," + lon + "," + ew + "," +
+                     name + "," + time + "," + status + ",";
   return "$" + body + nmea_checksum(body) + "\r\n";
 }

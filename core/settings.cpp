@@ -3,6 +3,7 @@
 #include "core/settings.h"
 
 #include <ini.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -70,9 +71,11 @@ bool read_udp_target(Settings& s, std::string_view text) {
   return true;
 }
 
+// A talker beginning with P marks a maker's own (proprietary) sentence: a
+// plotter would read the target sentence as something else.
 bool read_talker(Settings& s, std::string_view text) {
   if (text.size() != 2 || !std::isupper(static_cast<unsigned char>(text[0])) ||
-      !std::isupper(static_cast<unsigned char>(text[1])))
+      !std::isupper(static_cast<unsigned char>(text[1])) || text[0] == 'P')
     return false;
   s.bridge_talker = std::string(text);
   return true;
@@ -90,7 +93,8 @@ const std::vector<KeyRule>& rules() {
       {{"zone", "centre_astern_m", "A DISTANCE IN METRES FROM 0 TO 20000"},
        number_in(&Settings::zone_centre_astern_m, 0, 20000)},
       {{"bridge", "udp", "HOST:PORT (A PORT FROM 1 TO 65535), OR NOTHING FOR NO FEED"}, read_udp_target},
-      {{"bridge", "talker", "TWO CAPITAL LETTERS"}, read_talker},
+      {{"bridge", "talker", "TWO CAPITAL LETTERS, NOT BEGINNING WITH P (P MARKS A MAKER'S OWN SENTENCES)"},
+       read_talker},
       {{"health", "gps_age_amber_s", "A NUMBER OF SECONDS ABOVE 0, AT MOST 86400"},
        number_in(&Settings::gps_age_amber_s, 0, 86400, true)},
       {{"health", "gps_age_red_s", "A NUMBER OF SECONDS ABOVE 0, AT MOST 86400"},
@@ -164,11 +168,13 @@ int take_value(void* user, const char* section, const char* name, const char* va
   if (r.result.error) return 1;  // the first bad value is the one reported
   int line = r.stream.current_line;
   bool section_known = false;
+  // Names are matched whatever their case: "[Zone]" is the zone the
+  // operator meant, not an unknown section that leaves the default in force.
   for (const auto& rule : rules()) {
-    if (std::strcmp(rule.key.section, section) != 0) continue;
+    if (strcasecmp(rule.key.section, section) != 0) continue;
     section_known = true;
-    if (std::strcmp(rule.key.key, name) != 0) continue;
-    r.key_lines[std::string(section) + "." + name] = line;
+    if (strcasecmp(rule.key.key, name) != 0) continue;
+    r.key_lines[std::string(rule.key.section) + "." + rule.key.key] = line;
     if (!rule.read(r.result.values, value))
       r.result.error = SettingsProblem{line, "[" + std::string(section) + "] " + name + " MUST BE " +
                                                  rule.key.expected + ", NOT \"" + value + "\""};

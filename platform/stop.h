@@ -12,6 +12,10 @@ struct ProgramStop : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown to end the program with status 0 from the main program's thread,
+// without a message: the operator chose to go elsewhere (the demo).
+struct ProgramDone {};
+
 // Stops the program with a message for the operator (a record that cannot be
 // written, an unreadable configuration file, ...). The message goes to the
 // main window first.

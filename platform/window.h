@@ -50,6 +50,12 @@ constexpr int32_t MOUSE_KS_LBUTTON = 1, MOUSE_KS_RBUTTON = 2, MOUSE_KS_SHIFT = 4
 // main program's thread (write_line in textio.h from any thread).
 
 void QWINSetAboutString(std::string_view text);
+// Closing the frame (its close button, Alt+F4, the window manager's menu)
+// asks the operator QUESTION first, No being the default; the program ends
+// only on Yes. Empty (the start): the frame closes at once. SIGTERM and
+// SIGINT never ask, and without message boxes (BRONVELT_NO_DIALOGS, the
+// offscreen platform) nothing is asked either.
+void ask_before_closing(std::string_view question);
 bool SETWINDOWCONFIG(const WindowConfig& config);
 int32_t SETWSIZEQQ(int32_t unit, const WindowGeometry& geometry);
 int32_t FOCUSQQ(int32_t unit);

@@ -127,6 +127,8 @@ void run_main_program(void (*main_program)()) {
   try {
     main_program();
     post([] { end_program(0); });
+  } catch (const ProgramDone&) {
+    post([] { end_program(0); });
   } catch (const ProgramStop& stop) {
     std::string message = stop.what();
     post([message] { stop_with_message(message); });
@@ -144,8 +146,7 @@ int run_application(int argc, char** argv, void (*main_program)()) {
   build_gui(0, 0);
   catch_signals();
   gui.frame->resize(1280, 800);
-  if (QScreen* screen = gui.frame->screen()) gui.frame->setGeometry(screen->availableGeometry());
-  gui.frame->showMaximized();
+  maximise_frame();
   // Let the frame take its size before the program draws its first frame.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
   while (std::chrono::steady_clock::now() < deadline && !gui.area->isVisible())

@@ -334,7 +334,29 @@ void Frame::show_about() {
   about_box->raise();
 }
 
+namespace {
+std::mutex close_question_mutex;
+std::string close_question;  // asked before the frame closes; empty: not asked
+}  // namespace
+
 void Frame::closeEvent(QCloseEvent* e) {
+  QString question;
+  {
+    std::lock_guard<std::mutex> lock(close_question_mutex);
+    question = to_qstring(close_question);
+  }
+  if (!question.isEmpty() && gui.dialogs) {
+    // A survey ended by one key by mistake cannot be taken back: ask, with
+    // No as the default for Enter and Escape. The main program goes on
+    // recording meanwhile.
+    QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes) {
+      e->ignore();
+      return;
+    }
+  }
   e->accept();
   end_program(0);
 }
@@ -484,10 +506,7 @@ void sync_frame(const Update& u) {
     gui.frame->setGeometry(fg.x * u.cell_w, fg.y * u.cell_h, std::max(fg.width * u.cell_w, 320),
                            std::max(fg.height * u.cell_h, 240));
   }
-  if (u.maximise && !gui.fixed_size) {
-    if (QScreen* screen = gui.frame->screen()) gui.frame->setGeometry(screen->availableGeometry());
-    gui.frame->showMaximized();
-  }
+  if (u.maximise && !gui.fixed_size) maximise_frame();
 }
 
 // The message area: new lines, colours, and the input line while a read or
@@ -565,4 +584,42 @@ TextPane* text_pane(int unit) {
   return it != gui.prompts.end() ? it->second->pane : nullptr;
 }
 
+namespace {
+
+// The frame as the window manager placed it, decorations included, fitted
+// into the screen's available area. Never a geometry of the full area for
+// the client window itself: with a title bar above it the frame would run
+// past the bottom, and a request that crosses the window manager's own
+// maximising can leave the widgets laid out for a height the window does
+// not have, the status strip below the screen's edge.
+void fit_frame() {
+  if (!gui.frame || gui.fixed_size || !gui.frame->isVisible()) return;
+  QScreen* screen = gui.frame->screen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry(), frame = gui.frame->frameGeometry(),
+              client = gui.frame->geometry();
+  // Left alone when it fills the area (maximised), or lies inside it and the
+  // operator chose its size; fitted when it runs past it or no window manager
+  // maximised it.
+  const bool inside = avail.contains(frame);
+  const bool maximised = gui.frame->isMaximized() && frame.size() == avail.size();
+  if (inside && (maximised || !gui.frame->isMaximized())) return;
+  const QMargins decorations(client.left() - frame.left(), client.top() - frame.top(),
+                             frame.right() - client.right(), frame.bottom() - client.bottom());
+  gui.frame->setGeometry(avail.marginsRemoved(decorations));
+}
+
+}  // namespace
+
+void maximise_frame() {
+  gui.frame->showMaximized();
+  // The window manager answers in its own time: look again when it has.
+  for (int ms : {300, 1000, 3000}) QTimer::singleShot(ms, gui.frame, fit_frame);
+}
+
 }  // namespace window_internal
+
+void ask_before_closing(std::string_view question) {
+  std::lock_guard<std::mutex> lock(window_internal::close_question_mutex);
+  window_internal::close_question = std::string(question);
+}

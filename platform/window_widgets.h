@@ -66,6 +66,11 @@ TextPane* text_pane(int unit);
 // Builds the frame on the GUI thread; a drawing area of a fixed size when
 // fixed_width > 0 (window_run.cpp).
 void build_gui(int fixed_width, int fixed_height);
+
+// Maximises the frame to the screen's available area, and checks once the
+// window manager has placed it that the whole frame, title bar and status
+// strip included, lies inside that area; one that does not is fitted into it.
+void maximise_frame();
 // Ends the process at a safe point for the records (window_run.cpp).
 void end_program(int status);
 

@@ -1,10 +1,11 @@
 // The plot: every repaint centres the world window on the ship, clears it,
 // draws the control panel and status lines, then the ship with its heading
 // line, the track, the marked positions, the range rings around the newest
-// fix, the bearing lines young enough to show, the whale fixes and, on top,
-// the exclusion zone and its alarm banner while the alarm is up. Latitude is drawn upwards
-// and longitude to the right, the longitude span widened by 1/cos(latitude)
-// so that a nautical mile is as long across the screen as up it.
+// fix, the bearing lines young enough to show, the exclusion zone and its
+// alarm banner while the alarm is up and, on top of all, the whale fixes.
+// Latitude is drawn upwards and longitude to the right, the longitude span
+// widened by 1/cos(latitude) so that a nautical mile is as long across the
+// screen as up it.
 #include "plot/redraw.h"
 
 #include <algorithm>
@@ -54,7 +55,8 @@ float drawing_aspect() {
 
 // Filled (SHAPE_FILLED) or outlined dot of MARKRAD degrees around a position.
 void dot(int16_t shape, double lat, double lon) {
-  ELLIPSE_W(shape, lon - MARKRAD, lat + MARKRAD, lon + MARKRAD, lat - MARKRAD);
+  const double x = PLOT_LONG(lon);
+  ELLIPSE_W(shape, x - MARKRAD, lat + MARKRAD, x + MARKRAD, lat - MARKRAD);
 }
 
 // One bearing line of pair IBEAR: from its origin along BEARING. BEARING is a
@@ -63,10 +65,10 @@ void dot(int16_t shape, double lat, double lon) {
 // into the table would turn the pair a step further at every repaint.
 void bearing_line(int32_t IBEAR, double BEARING) {
   double lat2 = XLATXX[IBEAR], long2 = XLONGXX[IBEAR];
-  MOVETO_W(XLONGXX[IBEAR], XLATXX[IBEAR]);
+  MOVETO_W(PLOT_LONG(XLONGXX[IBEAR]), XLATXX[IBEAR]);
   DIST = BEARING_LINE_NM;
   GREATCIRCLE(XLATXX[IBEAR], XLONGXX[IBEAR], lat2, long2, BEARING, DIST);
-  LINETO_W(long2, lat2);
+  LINETO_W(PLOT_LONG(long2), lat2);
 }
 
 // A point EAST_NM and NORTH_MM nautical miles from (LAT, LON), on the plane
@@ -95,10 +97,32 @@ void error_ellipse(const WhaleMark& f, double dlat) {
   }
 }
 
+// Whether a position lies in the rows of the alarm's banner.
+bool under_banner(double lat, double dlat) {
+  const double top = CURLAT + SCALE;  // the plot's north edge, pixel row 0
+  const double row = (top - lat) / dlat;
+  return row >= ZONE_BANNER_TOP - FIX_CROSS_PIXELS - 1 && row <= ZONE_BANNER_BOTTOM + FIX_CROSS_PIXELS + 1;
+}
+
+// A white patch of the banner behind a fix or mirror that lies under it, so
+// the banner never hides a whale.
+void clear_banner_at(double lat, double lon, double dlat) {
+  if (!ZONEALARM || !under_banner(lat, dlat)) return;
+  const double r = (FIX_CROSS_PIXELS + 2) * dlat, rl = r / COS_DEG(lat);
+  SETCOLOR(WHITE);
+  ELLIPSE_W(SHAPE_FILLED, lon - rl, lat + r, lon + rl, lat - r);
+  SETCOLOR(FIX_COLOUR);
+}
+
 // One fix: a cross of a fixed size on the screen, its error ellipse, its
 // number beside it, and for an ambiguous fix the mirror solution as a hollow
 // diamond (the whale may be there instead until a turn tells them apart).
-void draw_whale_fix(const WhaleMark& f, double dlat) {
+void draw_whale_fix(const WhaleMark& whale, double dlat) {
+  WhaleMark f = whale;  // its longitudes as the plot draws them
+  f.lon = PLOT_LONG(f.lon);
+  f.mirror_lon = PLOT_LONG(f.mirror_lon);
+  clear_banner_at(f.lat, f.lon, dlat);
+  if (f.ambiguous) clear_banner_at(f.mirror_lat, f.mirror_lon, dlat);
   const double dlon = dlat / COS_DEG(f.lat);
   MOVETO_W(f.lon - FIX_CROSS_PIXELS * dlon, f.lat);
   LINETO_W(f.lon + FIX_CROSS_PIXELS * dlon, f.lat);
@@ -115,6 +139,9 @@ void draw_whale_fix(const WhaleMark& f, double dlat) {
     LINETO_W(mlon, mlat - r);
     LINETO_W(mlon - rl, mlat);
     LINETO_W(mlon, mlat + r);
+    // The same number: the two places whale n may be.
+    MOVETO_W(mlon + (MIRROR_MARK_PIXELS + 2) * dlat / COS_DEG(mlat), mlat - 2 * dlat);
+    OUTGTEXT(std::to_string(f.number));
   }
 }
 
@@ -127,7 +154,8 @@ void draw_zone_alarm() {
     // Two pixels wide, to stand out from the one-pixel range rings and lines.
     for (int pixel = 0; pixel <= 1; ++pixel) {
       const double r = ZONERADIUS / 60.0 + pixel * DEGREES_PER_PIXEL(), rl = r / COS_DEG(ZONELAT);
-      ELLIPSE_W(SHAPE_OUTLINE, ZONELONG - rl, ZONELAT + r, ZONELONG + rl, ZONELAT - r);
+      const double x = PLOT_LONG(ZONELONG);
+      ELLIPSE_W(SHAPE_OUTLINE, x - rl, ZONELAT + r, x + rl, ZONELAT - r);
     }
   }
   const int width = drawing_width() > 0 ? drawing_width() : 800;
@@ -170,6 +198,16 @@ std::string ZONE_BANNER_TEXT(int COLUMNS) {
   return text;
 }
 
+double PLOT_LONG(double LON) {
+  if (!std::isfinite(LON) || std::fabs(LON - CURLONG) <= 180.0) return LON;
+  return CURLONG + std::remainder(LON - CURLONG, 360.0);
+}
+
+double TRUE_LONG(double X) {
+  if (!std::isfinite(X) || std::fabs(X) <= 180.0) return X;
+  return std::remainder(X, 360.0);
+}
+
 double DEGREES_PER_PIXEL() {
   const int h = drawing_height();
   return 2.0 * SCALE / (h > 0 ? h : 600);
@@ -203,7 +241,7 @@ void REDRAW() {
   double head_lat = CURLAT, head_long = CURLONG, head = HEADING;
   DIST = HEADING_LINE_NM;
   GREATCIRCLE(CURLAT, CURLONG, head_lat, head_long, head, DIST);
-  LINETO_W(head_long, head_lat);
+  LINETO_W(PLOT_LONG(head_long), head_lat);
 
   // The track, newest first; the newest fix itself is under the ship's dot.
   for (long i = NFIX - 1; i >= 1; --i) dot(SHAPE_OUTLINE, LATXX[i], LONGXX[i]);
@@ -216,7 +254,7 @@ void REDRAW() {
   // ship when no fix is stored yet, as after a replay that found none).
   SETCOLOR(PURPLE);
   const double ring_lat = NFIX >= 1 ? LATXX[NFIX] : CURLAT;
-  const double ring_long = NFIX >= 1 ? LONGXX[NFIX] : CURLONG;
+  const double ring_long = PLOT_LONG(NFIX >= 1 ? LONGXX[NFIX] : CURLONG);
   const double c = COS_DEG(ring_lat);
   for (int k = 1; k <= 5; ++k) {
     const double r = k / 60.0;
@@ -236,8 +274,11 @@ void REDRAW() {
     DRAWLINES(static_cast<int32_t>(i), age > OLDTIME ? YELLOW : RED);
   }
 
-  // Whale fixes, on top of the lines they came from: while younger than
-  // DEADTIME, as the lines are; all of them in a replay.
+  if (ZONEALARM) draw_zone_alarm();
+
+  // Whale fixes last, on top of the lines they came from, the zone's circle
+  // and the banner: while younger than DEADTIME, as the lines are; all of
+  // them in a replay.
   if (NWHALE > 0) {
     SETCOLOR(FIX_COLOUR);
     SETFONT(FIX_LABEL_FONT);
@@ -248,8 +289,6 @@ void REDRAW() {
       draw_whale_fix(WHALEXX[i], dlat);
     }
   }
-
-  if (ZONEALARM) draw_zone_alarm();
 
   present_frame();
 }

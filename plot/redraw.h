@@ -19,6 +19,16 @@ double BEARING_AGE(long IBEAR, int32_t NOW);
 // zone alarm and is sent to the bridge again each minute.
 bool WHALE_FIX_YOUNG(const WhaleMark& fix, int32_t NOW);
 
+// A longitude as the plot draws it: taken from the ship, within 180 degrees
+// of CURLONG either way, so that across the 180 degree meridian a point
+// just east of it lies just right of a ship just west of it (179.98 E and
+// 179.97 W give 180.03). Every longitude drawn goes through it.
+double PLOT_LONG(double LON);
+
+// A longitude of the plot (a click, the world coordinate of a pixel) as a
+// position: brought back into -180 to 180 degrees.
+double TRUE_LONG(double X);
+
 // Degrees of latitude one pixel of the drawing area spans at the zoom SCALE
 // (60 times that in nautical miles).
 double DEGREES_PER_PIXEL();

@@ -45,6 +45,9 @@ constexpr std::size_t ALARM_RECORD_COLUMNS = 78;
 
 const char* const VERDICTS[] = {"RESOLVED", "AMBIGUOUS", "OTHER_SIDE"};
 
+constexpr Field HEALTH_LEVEL{41, 45, "GREEN, AMBER OR RED"}, HEALTH_TEXT{47, 120, "THE LINE TOLD"};
+const char* const HEALTH_LEVELS[] = {"GREEN", "AMBER", "RED"};
+
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -205,6 +208,53 @@ FixRecordReading read_fix_record(std::string_view line) {
   return out;
 }
 
+std::string health_record_line(const HealthChange& change) {
+  FixRecord stamp = change.stamp;
+  stamp.code = HEALTH_CODE;
+  std::string line = fix_record_line(stamp);  // columns 1-39
+  std::string level = change.level.substr(0, 5);
+  level.resize(5, ' ');
+  std::string text = change.text;
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';  // one line, whatever it says
+  line += ' ' + level + ' ' + text.substr(0, HEALTH_TEXT.last - HEALTH_TEXT.first + 1);
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+HealthChangeReading read_health_record(std::string_view line) {
+  HealthChangeReading out;
+  const FixRecordReading stamp = read_fix_record(line);
+  if (!stamp.record) {
+    out.error = stamp.error;
+    return out;
+  }
+  if (stamp.record->code != HEALTH_CODE) {
+    out.error = "NOT A HEALTH RECORD (CODE " + std::string(1, stamp.record->code) + ")";
+    return out;
+  }
+  HealthChange change;
+  change.stamp = *stamp.record;
+  const std::string_view level = trimmed(columns(line, HEALTH_LEVEL));
+  for (const char* l : HEALTH_LEVELS)
+    if (level == l) change.level = l;
+  if (change.level.empty() || (line.size() >= 40 && line[39] != ' ') || (line.size() >= 46 && line[45] != ' ')) {
+    out.error = complaint(line, HEALTH_LEVEL);
+    return out;
+  }
+  change.text = std::string(trimmed(columns(line, HEALTH_TEXT)));
+  if (change.text.empty()) {
+    out.error = complaint(line, HEALTH_TEXT);
+    return out;
+  }
+  if (line.size() > HEALTH_TEXT.last) {
+    out.error = "TEXT AFTER COLUMN 120";
+    return out;
+  }
+  out.change = change;
+  return out;
+}
+
 std::string fix_file_for(std::string_view track_file) {
   const std::size_t slash = track_file.rfind('/');
   const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
@@ -212,8 +262,10 @@ std::string fix_file_for(std::string_view track_file) {
   return std::string(track_file.substr(0, base)) + "FIX_" + std::string(track_file.substr(base + 4));
 }
 
-void RECORD_WHALE_FIX(FixRecord& record) {
-  if (!RECORDS_KEPT()) return;
+namespace {
+
+// The record's time, date and the ship's position now.
+void stamp_record(FixRecord& record) {
   int16_t year = 0, month = 0, day = 0;
   read_record_moment(year, month, day);
   record.hour = IHR;
@@ -224,13 +276,34 @@ void RECORD_WHALE_FIX(FixRecord& record) {
   record.year = (year - 1900) % 100;
   record.ship_lat = CURLAT;
   record.ship_lon = CURLONG;
+}
 
+void append_record(const std::string& line) {
   const std::string name(FIXFILE.trimmed());
   const std::string why = [&] {
     // The window layer takes this lock before it ends the program, so a fix
     // is never left half written.
     std::lock_guard<std::mutex> lock(record_write_mutex());
-    return append_line_durably(name, fix_record_line(record) + '\n');
+    return append_line_durably(name, line + '\n');
   }();
   if (!why.empty()) stop_program("  ERROR:  UNABLE TO WRITE RECORD TO OUTPUT FILE " + name + " (" + why + ")");
+}
+
+}  // namespace
+
+void RECORD_WHALE_FIX(FixRecord& record) {
+  if (!RECORDS_KEPT()) return;
+  stamp_record(record);
+  append_record(fix_record_line(record));
+}
+
+void RECORD_HEALTH_CHANGE(int ITEM, const std::string& LEVEL, const std::string& TEXT) {
+  if (!RECORDS_KEPT() || FIXFILE.trimmed().empty()) return;
+  HealthChange change;
+  change.stamp.code = HEALTH_CODE;
+  change.stamp.number = ITEM;
+  stamp_record(change.stamp);
+  change.level = LEVEL;
+  change.text = TEXT;
+  append_record(health_record_line(change));
 }

@@ -10,8 +10,9 @@
 //   columns  content
 //   1-4      fix number (integer)
 //   6        code: F a whale fix, A the exclusion-zone alarm raised by a fix,
-//            K the alarm acknowledged by the operator (other codes share
-//            columns 1-39; readers of fixes skip every code but F)
+//            K the alarm acknowledged by the operator, W a fix withdrawn by
+//            the operator, H a change of the devices' health (other codes
+//            share columns 1-39; readers of fixes skip every code but F)
 //   8-13     time hhmmss, 15-20 date mmddyy, when the fix was made (the
 //            computer's clock, as in the track file)
 //   21-29    ship's latitude, 30-39 ship's longitude, degrees, 4 decimals
@@ -42,6 +43,26 @@
 // An acknowledgement (K) holds columns 1-39 only: the number of the latest
 // fix that raised the alarm, the time the operator acknowledged it and the
 // ship's position then.
+//
+// A withdrawal (W) holds columns 1-39 only: the number of the fix withdrawn,
+// the time the operator withdrew it and the ship's position then. The fix's
+// F record stays above it; a reader of the fixes that stand drops every fix
+// a later W record names.
+//
+// A health change (H) is one line of the health history: a device or the
+// clock changed colour in the strip, as told in the message area and in
+// GPS.ERR (which is rewritten at each start; the fix file of a run never is).
+// While the GPS item is amber or red the ship's position in columns 21-39 and
+// in the track file is the last one received, frozen:
+//
+//   ....:....1....:....2....:....3....:....4....:....5....:....6....:....7
+//      1 H 091410 031526  57.4980   -6.9100 AMBER GPS POSITION 16 S OLD
+//
+//   1-4      the item: 1 the GPS receiver, 2 the bearing device, 3 the
+//            computer's clock against the receiver's
+//   41-45    its colour now, left-justified: GREEN (back to good), AMBER or RED
+//   47-120   the line as told, without its time (" GPS POSITION BACK", ...),
+//            cut at column 120
 //
 // Number fields follow the track file's rules (right-justified, asterisks
 // when too wide), with one more: the first column of each field from column
@@ -82,7 +103,7 @@ struct FixRecord {
 };
 
 // Codes of column 6.
-constexpr char FIX_CODE = 'F', ALARM_CODE = 'A', ACKNOWLEDGED_CODE = 'K';
+constexpr char FIX_CODE = 'F', ALARM_CODE = 'A', ACKNOWLEDGED_CODE = 'K', WITHDRAWN_CODE = 'W';
 
 // The record line of a fix, without the line end.
 std::string fix_record_line(const FixRecord& record);
@@ -97,6 +118,26 @@ struct FixRecordReading {
 };
 FixRecordReading read_fix_record(std::string_view line);
 
+// One health change: the stamp (item number, code H, time, date, the ship's
+// position) and what changed.
+struct HealthChange {
+  FixRecord stamp;    // number: HEALTH_GPS_ITEM, ... ; code: HEALTH_CODE
+  std::string level;  // GREEN, AMBER or RED
+  std::string text;   // the line as told, without its leading blank and its time
+};
+constexpr char HEALTH_CODE = 'H';
+constexpr int HEALTH_GPS_ITEM = 1, HEALTH_BEARING_ITEM = 2, HEALTH_CLOCK_ITEM = 3;
+
+std::string health_record_line(const HealthChange& change);
+
+// An H line read back (pure). `error` names the columns that do not hold
+// what they should; `change` is empty then, and for a line of another code.
+struct HealthChangeReading {
+  std::optional<HealthChange> change;
+  std::string error;
+};
+HealthChangeReading read_health_record(std::string_view line);
+
 // The fix file that goes with a track file: VELT0905.315 gives FIX_0905.315
 // (in the same directory). Empty when the name is not a track file's.
 std::string fix_file_for(std::string_view track_file);
@@ -106,3 +147,8 @@ std::string fix_file_for(std::string_view track_file);
 // (replay). A file that cannot be appended to stops the program, as the
 // track file does.
 void RECORD_WHALE_FIX(FixRecord& record);
+
+// Stamps and appends a health change as RECORD_WHALE_FIX does a fix. ITEM:
+// HEALTH_GPS_ITEM, ...; LEVEL: GREEN, AMBER or RED; TEXT: the line as told.
+// Nothing while no fix file is named (a replay, a test of the step alone).
+void RECORD_HEALTH_CHANGE(int ITEM, const std::string& LEVEL, const std::string& TEXT);

@@ -409,8 +409,17 @@ void replay_fixes(const std::string& track_name, std::optional<long long> limit)
       continue;
     }
     const FixRecord& f = *reading.record;
-    if (f.code != 'F') continue;
     if (limit && minute_key(f.year, f.month, f.day, f.hour, f.minute) > *limit) break;
+    if (f.code == WITHDRAWN_CODE) {  // the operator took that fix back: drawn no more
+      long k = 1;
+      while (k <= NWHALE && WHALEXX[k].number != f.number) ++k;
+      for (; k < NWHALE; ++k) WHALEXX[k] = WHALEXX[k + 1];
+      if (k == NWHALE) NWHALE -= 1;
+      continue;
+    }
+    // A fix on the side its own fit called wrong (written by older versions)
+    // is not a whale.
+    if (f.code != FIX_CODE || f.verdict == "OTHER_SIDE") continue;
     MAKE_ROOM_FOR_WHALE();
     WhaleMark& mark = WHALEXX[NWHALE];
     mark = WhaleMark{};

@@ -13,8 +13,15 @@ namespace {
 
 bool feed_on() { return !SETTINGS.bridge_udp.empty() && !REPLAY; }
 
-void send(const WhaleMark& mark) {
-  udp_feed_send(TLL_SENTENCE(SETTINGS.bridge_talker, mark.number, mark.lat, mark.lon, mark.utc_of_day));
+// A fix whose side is known is one target, tracked. While the side is not
+// known both solutions go, each as a query, the mirror under its own target
+// number (bridge/tll.h). A withdrawn fix: the same targets, lost.
+void send(const WhaleMark& mark, bool withdrawn = false) {
+  const std::string& talker = SETTINGS.bridge_talker;
+  const char status = withdrawn ? TLL_LOST : mark.ambiguous ? TLL_QUERY : TLL_TRACKING;
+  udp_feed_send(TLL_SENTENCE(talker, mark.number, mark.lat, mark.lon, mark.utc_of_day, status));
+  if (mark.ambiguous)
+    udp_feed_send(TLL_SENTENCE(talker, mark.number, mark.mirror_lat, mark.mirror_lon, mark.utc_of_day, status, true));
 }
 
 }  // namespace
@@ -28,6 +35,10 @@ void START_BRIDGE_FEED() {
 void FEED_WHALE_FIX(WhaleMark& mark) {
   mark.utc_of_day = std::fmod(computer_utc_seconds(), 86400.0);
   if (feed_on()) send(mark);
+}
+
+void FEED_WITHDRAWN_FIX(const WhaleMark& mark) {
+  if (feed_on() && mark.utc_of_day >= 0) send(mark, true);
 }
 
 bool FEED_RESENDS(const WhaleMark& mark, int32_t NOW) {

@@ -14,8 +14,14 @@
 void START_BRIDGE_FEED();
 
 // Keeps the computer clock's UTC time with the fix just made (every resend is
-// then the same sentence) and sends it when the feed is on.
+// then the same sentence) and sends it when the feed is on: one target with
+// status T, or the fix and its mirror solution with status Q while the side
+// is not known. Called only for a fix already recorded.
 void FEED_WHALE_FIX(WhaleMark& mark);
+
+// Tells the bridge that the fix (and its mirror solution) the operator
+// withdrew is lost; only a fix sent in this run is told.
+void FEED_WITHDRAWN_FIX(const WhaleMark& mark);
 
 // Whether fix `mark` is sent again at the packed local time NOW: it was made
 // in this run (it carries its UTC time) and is no older than DEADTIME by the

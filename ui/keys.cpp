@@ -15,6 +15,7 @@
 #include "plot/redraw.h"
 #include "ui/panel.h"
 #include "ui/whalefix.h"
+#include "ui/withdrawfix.h"
 #include "ui/zonealarm.h"
 
 void KEYCK(int32_t&, int32_t& key) {
@@ -41,13 +42,20 @@ void REGISTER_KEYS() {
     if (entry.box == PanelBox::zoom_in) items.push_back({});  // the zoom buttons apart from the boxes
   }
   add_menu("&Panel", items);
-  add_menu("&Whale", {{"&Fix whale at cursor", WHALE_FIX_KEY}, {"&Acknowledge alarm", ACKNOWLEDGE_KEY}});
+  add_menu("&Whale", {{"&Fix whale at cursor", WHALE_FIX_KEY},
+                      {"&Withdraw fix at cursor", WITHDRAW_FIX_KEY},
+                      {"&Acknowledge alarm", ACKNOWLEDGE_KEY}});
 }
 
 void KEYPRESS() {
   const int32_t key = KEYCODE.load(std::memory_order_relaxed);
   if (key == WHALE_FIX_KEY) {
     FIX_WHALE_AT_CURSOR();  // redraws when there is a fix to show
+    return;
+  }
+  if (key == WITHDRAW_FIX_KEY) {
+    WITHDRAW_FIX_AT_CURSOR();
+    REDRAW();
     return;
   }
   if (key == ACKNOWLEDGE_KEY) {

@@ -16,7 +16,8 @@ void KEYCK(int32_t& unit, int32_t& key);
 void REGISTER_KEYS();
 
 // The click step's: the action of the waiting key (KEYCODE), then a full
-// redraw; F makes a whale fix at the cursor, A acknowledges the zone alarm;
+// redraw; F makes a whale fix at the cursor, W withdraws the fix there, A
+// acknowledges the zone alarm;
 // a key of no action does nothing.
 void KEYPRESS();
 // The click step's: STEPS zoom steps, in (positive) or out (negative), each

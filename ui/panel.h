@@ -31,7 +31,7 @@ struct PanelEntry {
 };
 
 // The zoom-out and zoom-in buttons, then boxes 1 to 10. The letters stay
-// clear of F (the whale fix) and A (the alarms).
+// clear of F and W (the whale fix and its withdrawal) and A (the alarms).
 inline constexpr PanelEntry PANEL_ENTRIES[] = {
     {PanelBox::zoom_out, "Zoom out (span doubled)", '-'},
     {PanelBox::zoom_in, "Zoom in (span halved)", '+'},

@@ -20,15 +20,27 @@ namespace {
 
 bool told_marks_full = false;
 
+// The position under the latest click. Across the 180 degree meridian the
+// plot runs on past 180: the position is brought back into -180..180.
+WorldPoint clicked_position() {
+  const ClickPoint click = latest_click();
+  WorldPoint point = GETWINDOWCOORD(click.x, click.y);
+  point.x = TRUE_LONG(point.x);
+  return point;
+}
+
 // Shows the point's position, bearing and distance from the ship in the
 // status texts; returns the distance (nautical miles).
 double readout_at(const WorldPoint& point, int distance_decimals) {
   double PLOTX = point.x, PLOTY = point.y;
   CLATTEXT = position_text(PLOTY, 'N', 'S');
   CLONGTEXT = position_text(PLOTX, 'E', 'W');
-  double lat = CURLAT, lon = CURLONG;
+  // The great circle takes longitudes as plain numbers: the point's is given
+  // as it lies from the ship, so that across the 180 degree meridian a point
+  // just east of it is east.
+  double lat = CURLAT, lon = CURLONG, x = PLOT_LONG(PLOTX);
   CBEAR = -1.0;
-  GREATCIRCLE(lat, lon, PLOTY, PLOTX, CBEAR, DIST);
+  GREATCIRCLE(lat, lon, PLOTY, x, CBEAR, DIST);
   CBRGTEXT = fixed_field(CBEAR, 5, 0);
   CDSTTEXT = fixed_field(DIST, 6, distance_decimals);
   return DIST;
@@ -46,8 +58,7 @@ std::string degrees_and_minutes(double degrees) {
 }  // namespace
 
 double CURSOR_READOUT(int distance_decimals) {
-  const ClickPoint click = latest_click();
-  const WorldPoint point = GETWINDOWCOORD(click.x, click.y);
+  const WorldPoint point = clicked_position();
   // The point stays the cursor's until the next left click on the plot: a
   // whale fix is made around it.
   CURSSET = true;
@@ -57,8 +68,7 @@ double CURSOR_READOUT(int distance_decimals) {
 }
 
 void RIGHTCLICK() {
-  const ClickPoint click = latest_click();
-  const WorldPoint point = GETWINDOWCOORD(click.x, click.y);
+  const WorldPoint point = clicked_position();
 
   // The marks only grow during a run; once the table is full the readout and
   // its record still come, but no further dot is stored.

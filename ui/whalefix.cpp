@@ -118,37 +118,25 @@ void FIX_WHALE_AT_CURSOR() {
     return;
   }
 
-  // Range and bearing from the ship as it is now.
-  double ship_lat = CURLAT, ship_lon = CURLONG, fix_lat = fix.lat, fix_lon = fix.lon;
+  // The fit itself says the whale is on the other side: that position is
+  // never a whale, on the plot, in the records or on the bridge.
+  if (fix.verdict == FixVerdict::OTHER_SIDE) {
+    write_line(MAIN_WINDOW, " WHALE FIX: NO FIX: THE OTHER CROSSING FITS BETTER" +
+                                (fix.mirror ? " (" + position_of(fix.mirror_lat, fix.mirror_lon) + ")" : std::string()) +
+                                ": LEFT-CLICK THERE AND FIX AGAIN");
+    return;
+  }
+
+  // Range and bearing from the ship as it is now (the fix's longitude as it
+  // lies from the ship: the great circle takes them as plain numbers).
+  double ship_lat = CURLAT, ship_lon = CURLONG, fix_lat = fix.lat, fix_lon = PLOT_LONG(fix.lon);
   double bearing = -1.0, range = 0.0;
   GREATCIRCLE(ship_lat, ship_lon, fix_lat, fix_lon, bearing, range);
 
-  LASTWHALE += 1;
-  MAKE_ROOM_FOR_WHALE();
-  WhaleMark& mark = WHALEXX[NWHALE];
-  mark = WhaleMark{};
-  mark.number = LASTWHALE;
-  mark.lat = fix.lat;
-  mark.lon = fix.lon;
-  mark.major = fix.major;
-  mark.minor = fix.minor;
-  mark.orient = fix.orient;
-  mark.ambiguous = fix.verdict == FixVerdict::AMBIGUOUS && fix.mirror;
-  mark.mirror_lat = fix.mirror_lat;
-  mark.mirror_lon = fix.mirror_lon;
-  mark.pack = now;
-  FEED_WHALE_FIX(mark);
-
-  std::string line = " WHALE FIX " + std::to_string(LASTWHALE) + ": " + position_of(fix.lat, fix.lon) + "  RANGE" +
-                     fixed_field(range, 6, 2) + " NM BEARING" + fixed_field(bearing, 5, 0) + " FROM SHIP  " +
-                     std::to_string(fix.n) + " BEARINGS  RMS" + fixed_field(fix.rms, 5, 2) + " DEG  95% ELLIPSE" +
-                     fixed_field(fix.major, 6, 3) + " X" + fixed_field(fix.minor, 6, 3) + " NM, MAJOR AXIS" +
-                     fixed_field(fix.orient, 5, 0) + "  " + verdict_words(fix.verdict);
-  if (mark.ambiguous) line += "  MIRROR " + position_of(fix.mirror_lat, fix.mirror_lon);
-  write_line(MAIN_WINDOW, line);
-
+  // Recorded first: a record that cannot be written stops the program here,
+  // so the operator and the bridge are told only of fixes the file holds.
   FixRecord record;
-  record.number = LASTWHALE;
+  record.number = LASTWHALE + 1;
   record.lat = fix.lat;
   record.lon = fix.lon;
   record.range = range;
@@ -164,6 +152,30 @@ void FIX_WHALE_AT_CURSOR() {
   record.mirror_lon = fix.mirror_lon;
   record.mirror_rms = fix.mirror_rms;
   RECORD_WHALE_FIX(record);
+
+  LASTWHALE += 1;
+  MAKE_ROOM_FOR_WHALE();
+  WhaleMark& mark = WHALEXX[NWHALE];
+  mark = WhaleMark{};
+  mark.number = LASTWHALE;
+  mark.lat = fix.lat;
+  mark.lon = fix.lon;
+  mark.major = fix.major;
+  mark.minor = fix.minor;
+  mark.orient = fix.orient;
+  mark.ambiguous = fix.verdict == FixVerdict::AMBIGUOUS && fix.mirror;
+  mark.mirror_lat = fix.mirror_lat;
+  mark.mirror_lon = fix.mirror_lon;
+  mark.pack = now;
+
+  std::string line = " WHALE FIX " + std::to_string(LASTWHALE) + ": " + position_of(fix.lat, fix.lon) + "  RANGE" +
+                     fixed_field(range, 6, 2) + " NM BEARING" + fixed_field(bearing, 5, 0) + " FROM SHIP  " +
+                     std::to_string(fix.n) + " BEARINGS  RMS" + fixed_field(fix.rms, 5, 2) + " DEG  95% ELLIPSE" +
+                     fixed_field(fix.major, 6, 3) + " X" + fixed_field(fix.minor, 6, 3) + " NM, MAJOR AXIS" +
+                     fixed_field(fix.orient, 5, 0) + "  " + verdict_words(fix.verdict);
+  if (mark.ambiguous) line += "  MIRROR " + position_of(fix.mirror_lat, fix.mirror_lon);
+  write_line(MAIN_WINDOW, line);
+  FEED_WHALE_FIX(mark);
 
   ZONE_CHECK();  // a whale fixed inside the exclusion zone: the alarm, before the plot shows it
   REDRAW();

@@ -230,6 +230,49 @@ TEST_F(MainLoopTest, GpsModeCourseSpeedAndTurns) {
   EXPECT_EQ(SPEED, speed_before);
 }
 
+// A ship steaming east-north-east across the 180 degree meridian keeps its course: the
+// longitude running from 179.995 E to 179.99 W is a mile
+// east, not most of the way round the world to the west.
+TEST_F(MainLoopTest, CourseAcrossTheMeridian) {
+  config(10, 5, false);
+  at(9, 4, 59);
+  double lat = -20.0, lon = 179.995;
+  std::atomic<bool> started{false};
+  std::thread startup([&] {
+    MAIN_STARTUP();
+    started = true;
+  });
+  for (int i = 0; !started && i < 400; ++i) {
+    ASSERT_TRUE(devices_->device_writes(2, gga(lat, lon)));
+    usleep(20000);
+    if (i >= 10 && (i - 10) % 50 == 0) at(9, 5, (i - 10) / 50 * 5 % 60);
+  }
+  startup.join();
+  ASSERT_TRUE(started);
+  // 20 knots on 80 degrees: 0.0058 degree of longitude a minute at 20 S.
+  // (Not due east: a course is only worked out when both coordinates move.)
+  auto steam = [&](int t) {
+    if (t % 5 != 0) return;
+    const double h = 80.0 * M_PI / 180, d = 20.0 * 5 / 3600.0;
+    lat += d * std::cos(h) / 60.0;
+    lon += d * std::sin(h) / 60.0 / std::cos(lat * M_PI / 180);
+    if (lon > 180.0) lon -= 360.0;
+    gps(lat, lon);
+  };
+  // The course at every second once four fixes are stored (from 09:05:30);
+  // the ship crosses at about 09:05:50.
+  double worst = 0;
+  for (int minute = 5; minute < 8; ++minute) {
+    run_seconds(9, minute, 1, 60, [&](int t) {
+      steam(t);
+      if (t >= 9 * 3600 + 5 * 60 + 31) worst = std::max(worst, std::fabs(HEADING - 80.0));
+    });
+  }
+  EXPECT_LT(lon, 0.0) << "the ship crossed the meridian";
+  EXPECT_LT(worst, 0.5) << "the course turned round at the meridian";
+  EXPECT_NEAR(SPEED, 20.0, 0.5);
+}
+
 TEST_F(MainLoopTest, TrackTimesFromTheFirstFixWhateverItsPhase) {
   // The receiver is silent when the port opens; its first fix comes at the
   // 5-second check of `fix_second`, and the loop's first pass falls in that

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/health.h"
 #include "app/steps.h"
 #include "core/devicelog.h"
+#include "core/settings.h"
 #include "core/state.h"
 #include "core/tables.h"
 #include "platform/clock.h"
@@ -283,6 +285,37 @@ TEST_F(BearingStep, ReplayModeLeavesThePortUnread) {
   SPORT_PEEK_DATA(1, present, count);
   EXPECT_TRUE(present);
   EXPECT_EQ(count, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The zone in force, as the strip shows it beside the devices: the radius
+// and where its centre lies, from bronvelt.conf, before any alarm.
+TEST(HealthStrip, ZoneInForce) {
+  const struct {
+    const char* name;
+    double radius_m, astern_m;
+    bool replay;
+    const char* text;
+  } cases[] = {
+      {"the default", 500, 0, false, "ZONE 500 M"},
+      {"round a source astern", 300, 200, false, "ZONE 300 M, 200 M ASTERN"},
+      {"no zone", 0, 200, false, "NO ZONE"},
+      {"a replay has no zone", 500, 0, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RESET_STATE();
+    SETTINGS = Settings{};
+    SETTINGS.zone_radius_m = c.radius_m;
+    SETTINGS.zone_centre_astern_m = c.astern_m;
+    REPLAY = c.replay;
+    EXPECT_EQ(ZONE_ITEM_TEXT(), c.text);
+  }
+  SETTINGS = Settings{};
+  RESET_STATE();
 }
 
 }  // namespace

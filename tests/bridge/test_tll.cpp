@@ -51,16 +51,24 @@ TEST(TargetSentence, DecodedByAnIndependentReaderToTheSentencesResolution) {
     const char* name;
     int fix;
     double lat, lon, utc;
+    char status;
+    bool mirror;
     int target;
+    const char* target_name;
   } cases[] = {
-      {"north west", 1, 57.5512345, -6.8493, 34323.5, 1},
-      {"south east", 42, -33.91, 151.25, 0, 42},
-      {"near the equator and the meridian", 99, 0.00001, -0.00001, 86399.99, 99},
-      {"fix 100 reuses target 1", 100, 10.5, 179.99999, 3600, 1},
-      {"minute rounding carries into the degree", 5, 12.9999999, -45.9999999, 60, 5},
+      {"north west", 1, 57.5512345, -6.8493, 34323.5, 'T', false, 1, "WHALE 1"},
+      {"south east", 42, -33.91, 151.25, 0, 'T', false, 42, "WHALE 42"},
+      {"whale 49 is the last of the first round", 49, 0.00001, -0.00001, 86399.99, 'T', false, 49, "WHALE 49"},
+      {"whale 50 reuses target 1", 50, 10.5, 179.99999, 3600, 'T', false, 1, "WHALE 50"},
+      {"minute rounding carries into the degree", 5, 12.9999999, -45.9999999, 60, 'T', false, 5, "WHALE 5"},
+      {"an ambiguous fix: the fix as a query", 3, 57.51, -6.91, 60, 'Q', false, 3, "WHALE 3"},
+      {"and its mirror: target plus 50, named as the mirror", 3, 57.49, -6.92, 60, 'Q', true, 53, "WHALE 3 MIRROR"},
+      {"whale 49's mirror: the last target", 49, 57.49, -6.92, 60, 'Q', true, 99, "WHALE 49 MIRROR"},
+      {"whale 99's mirror: whale 50 and 99 are target 1", 99, 57.49, -6.92, 60, 'Q', true, 51, "WHALE 99 MIRROR"},
+      {"a withdrawn fix: lost", 7, 57.5, -6.9, 60, 'L', false, 7, "WHALE 7"},
   };
   std::string sentences;
-  for (const auto& c : cases) sentences += TLL_SENTENCE("WH", c.fix, c.lat, c.lon, c.utc);
+  for (const auto& c : cases) sentences += TLL_SENTENCE("WH", c.fix, c.lat, c.lon, c.utc, c.status, c.mirror);
   std::istringstream decoded(decode_with_pynmea2(sentences));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,8 +82,8 @@ TEST(TargetSentence, DecodedByAnIndependentReaderToTheSentencesResolution) {
     // A ten-thousandth of a minute: 1.7e-6 degree, 0.2 metres.
     EXPECT_NEAR(lat, c.lat, 0.5e-4 / 60 + 1e-12);
     EXPECT_NEAR(lon, c.lon, 0.5e-4 / 60 + 1e-12);
-    EXPECT_EQ(std::string(name), "WHALE " + std::to_string(c.fix));
-    EXPECT_NE(line.find(",T,"), std::string::npos) << line;
+    EXPECT_EQ(std::string(name), c.target_name);
+    EXPECT_NE(line.find(std::string(",") + c.status + ","), std::string::npos) << line;
     EXPECT_EQ(line.substr(line.size() - 1), ",") << "the reference field must be empty: " << line;
   }
 }

@@ -94,6 +94,9 @@ TEST(Settings, BadValuesStopWithTheLineAndWhatIsExpected) {
       {"udp host with a blank", "[bridge]\nudp = chart plotter:10110\n", 2, nullptr},
       {"talker of three", "[bridge]\ntalker = IIX\n", 2, nullptr},
       {"talker lower case", "[bridge]\ntalker = ii\n", 2, nullptr},
+      {"talker of a maker's own sentences", "[bridge]\ntalker = PB\n", 2,
+       "[bridge] talker MUST BE TWO CAPITAL LETTERS, NOT BEGINNING WITH P (P MARKS A MAKER'S OWN SENTENCES), "
+       "NOT \"PB\""},
       {"line without equals", "[zone]\nradius_m 500\n", 2, "EXPECTED [SECTION] OR key = value"},
       {"unclosed section", "[zone\nradius_m = 500\n", 1, nullptr},
       {"red before amber", "[health]\ngps_age_amber_s = 60\ngps_age_red_s = 15\n", 3,
@@ -142,6 +145,21 @@ TEST(Settings, GoodEdgeValuesAreTaken) {
   EXPECT_EQ(r.values.zone_radius_m, 0);
   EXPECT_EQ(r.values.bridge_udp, "");
   EXPECT_EQ(r.values.gps_baud, 115200);
+}
+
+// A section or key written with capitals is the one the operator meant, not
+// an unknown one that leaves the default in force.
+TEST(Settings, NamesAreTakenWhateverTheirCase) {
+  auto r = read_settings_text("[Zone]\nRadius_M = 300\n[BRIDGE]\ntalker = SD\n");
+  ASSERT_FALSE(r.error) << r.error->text;
+  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_EQ(r.values.zone_radius_m, 300);
+  EXPECT_EQ(r.values.bridge_talker, "SD");
+  // Still refused with the name as written, and the pair check still finds
+  // the line of a key written in capitals.
+  r = read_settings_text("[Health]\nGPS_AGE_AMBER_S = 60\ngps_age_red_s = 15\n");
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->line, 3);
 }
 
 TEST(Settings, AFileThatCannotBeReadIsAnError) {

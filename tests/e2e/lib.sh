@@ -36,11 +36,13 @@ wait_for() {
   done
 }
 
-# Starts an X server of its own and exports DISPLAY. -displayfd lets the
+# Starts an X server of its own (1280x800, or the size given as WxH) and
+# exports DISPLAY. -displayfd lets the
 # server pick a free display itself, so tests running side by side never
 # share one.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  local size=${1:-1280x800}
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
   E2E_PIDS+=($!)
   wait_for 10 test -s "$WORK/display" || fail "Xvfb did not start"
   export DISPLAY=:$(head -1 "$WORK/display")

@@ -4,8 +4,9 @@
 # bow. The operator clicks the whale's place and presses F; a UDP socket of the
 # test, standing in for the bridge's chart plotter, must receive the fix as a
 # target sentence an NMEA decoder of its own (pynmea2) reads: the FIX_
-# record's position, "WHALE 1", status T, the fix's UTC time; and the same
-# sentence again after the clock's minute turns. With the plotter gone, and
+# record's position, "WHALE 1", status T for a resolved fix or Q (with its
+# mirror, "WHALE 1 MIRROR", target 51) for an ambiguous one, the fix's UTC
+# time; and the same sentences again after the clock's minute turns. With the plotter gone, and
 # in a second run with an address that cannot be looked up, the program
 # carries on recording; the failure is told once.
 source "$(dirname "$0")/lib.sh"
@@ -68,7 +69,7 @@ survey_and_fix() {
   local wx wy
   read -r wx wy < <(whale_pixel before.png) || fail "no range rings on the screen"
   fix_whale_at "$wx" "$wy"
-  fixed() { [ -s "$FIXES" ]; }
+  fixed() { grep -q '^.... F ' "$FIXES" 2>/dev/null; }
   wait_for 10 fixed || fail "no fix recorded after the click at $wx,$wy and F: $(tail -3 out.txt)"
 }
 
@@ -88,17 +89,32 @@ WORK=$PWD make_device 2   # GPS receiver
 start_plotter
 printf '[bridge]\nudp = 127.0.0.1:%s\n' "$(cat plotter.port)" >bronvelt.conf
 survey_and_fix 240
-fix=$(cat "$FIXES")
+fix=$(grep '^.... F ' "$FIXES" | head -1)
+# Sentences a send: the fix, and its mirror while the side is not known.
+per_send=1
+[ "${fix:100:9}" = AMBIGUOUS ] && [ -n "${fix:110:9}" ] && per_send=2
 sentences() { [ "$(wc -l <datagrams.txt)" -ge "$1" ]; }
-wait_for 10 sentences 1 || fail "no datagram at the plotter after the fix: $(tail -3 out.txt)"
+wait_for 10 sentences $per_send || fail "no datagram at the plotter after the fix: $(tail -3 out.txt)"
 first=$(sed -n 1p datagrams.txt)
+if [ "$per_send" = 2 ]; then
+  mirror=$(sed -n 2p datagrams.txt)
+  "$PY" - "$fix" "$mirror" <<'PY' || fail "the mirror's sentence does not match the fix record: $mirror / $fix"
+import sys, pynmea2
+fix, line = sys.argv[1], sys.argv[2]
+m = pynmea2.parse(line.strip(), check=True)
+assert (m.target_number, m.target_name, m.target_status) == (51, "WHALE 1 MIRROR", "Q"), line
+lat = (int(m.lat[:2]) + float(m.lat[2:]) / 60) * (1 if m.lat_dir == "N" else -1)
+assert abs(lat - float(fix[110:119])) <= 0.5e-4 + 0.5e-4 / 60, (lat, fix[110:119])
+PY
+fi
 "$PY" - "$fix" "$first" <<'PY' || fail "the sentence does not match the fix record: $first / $fix"
 import sys, datetime, pynmea2
 fix, line = sys.argv[1], sys.argv[2]
 assert line.endswith("\r"), "the datagram must end in CR LF: %r" % line
 m = pynmea2.parse(line.strip(), check=True)
 assert (m.sentence_type, m.talker) == ("TLL", "II"), line
-assert (m.target_number, m.target_name, m.target_status, m.reference) == (1, "WHALE 1", "T", ""), line
+status = "Q" if fix[100:110].strip() == "AMBIGUOUS" and fix[110:119].strip() else "T"
+assert (m.target_number, m.target_name, m.target_status, m.reference) == (1, "WHALE 1", status, ""), line
 lat = (int(m.lat[:2]) + float(m.lat[2:]) / 60) * (1 if m.lat_dir == "N" else -1)
 lon = (int(m.lon[:3]) + float(m.lon[3:]) / 60) * (1 if m.lon_dir == "E" else -1)
 # The record holds 4 decimals of a degree, the sentence a ten-thousandth of a
@@ -113,8 +129,9 @@ assert abs((sent - rec).total_seconds()) <= 1.0, (m.timestamp, fix[7:13])
 print("plotter got %s: %.6f %.6f, record %.4f %.4f at %s" % (line.strip(), lat, lon, rec_lat, rec_lon, fix[7:13]))
 PY
 # The minute turns (within 6 s at ten times the speed): the same sentence again.
-wait_for 15 sentences 2 || fail "the fix was not sent again at the next minute"
-[ "$(sed -n 2p datagrams.txt)" = "$first" ] || fail "the resend differs: $(sed -n 2p datagrams.txt) / $first"
+wait_for 15 sentences $((2 * per_send)) || fail "the fix was not sent again at the next minute"
+resent=$(sed -n "$((per_send + 1))p" datagrams.txt)
+[ "$resent" = "$first" ] || fail "the resend differs: $resent / $first"
 
 # The plotter goes away: sending to a port nobody listens on changes nothing.
 kill "$PLOTTER"

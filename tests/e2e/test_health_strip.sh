@@ -6,6 +6,8 @@
 #   sentences come again, each change told once, with the time, in the
 #   message area (standard output) and in GPS.ERR; the strip shows the colours
 #   along the bottom of the frame;
+#   each change is also kept as an H record of the run's FIX_ file, which
+#   the next start does not rewrite;
 # - on a plain clock, a receiver whose time runs 40 s ahead of the
 #   computer's gives the clock line once.
 source "$(dirname "$0")/lib.sh"
@@ -74,6 +76,19 @@ t() { local s=${1:1:8}; echo $((10#${s:0:2} * 3600 + 10#${s:3:2} * 60 + 10#${s:6
 gap=$(($(t "${lines[2]}") - $(t "${lines[0]}")))
 [ "$gap" -ge 45 ] && [ "$gap" -le 65 ] || fail "amber to back took $gap s"
 grep -q 'BEARING' GPS.ERR && fail "the bearing device was told about: $(grep BEARING GPS.ERR)"
+# The same three changes in the fix file, item 1 (the GPS), with their
+# colours and the lines as told, at the times told.
+fixfile=$(ls FIX_*)
+mapfile -t kept < <(grep -E '^   1 H ' "$fixfile")
+[ "${#kept[@]}" -eq 3 ] || fail "expected 3 H records in $fixfile, got: $(cat "$fixfile")"
+for i in 0 1 2; do
+  level=$(echo "AMBER RED GREEN" | cut -d' ' -f$((i + 1)))
+  [ "${kept[$i]:40:5}" = "$(printf '%-5s' "$level")" ] || fail "colour of H record $i: ${kept[$i]}"
+  [ "${kept[$i]:46}" = "${lines[$i]:10}" ] || fail "H record $i says '${kept[$i]:46}', the line '${lines[$i]:10}'"
+  [ "${kept[$i]:7:2}${kept[$i]:9:2}${kept[$i]:11:2}" = "${lines[$i]:1:2}${lines[$i]:4:2}${lines[$i]:7:2}" ] ||
+    fail "time of H record $i: ${kept[$i]} against ${lines[$i]}"
+done
+mv "$fixfile" first-run.fix
 rm -f VELT* BAK_* LOG_* GPS.ERR
 
 # ---- A receiver 40 s ahead of the computer's clock, on a plain clock, on
@@ -94,4 +109,7 @@ mapfile -t clock < <(grep 'COMPUTER CLOCK' GPS.ERR)
   fail "clock line: ${clock[0]}"
 grep -qxF -- "${clock[0]}" out2.txt || fail "the clock line is not on standard output"
 grep -q 'GPS POSITION' GPS.ERR && fail "the GPS item changed: $(grep 'GPS POSITION' GPS.ERR)"
+grep -qE '^   3 H [0-9]{6} [0-9]{6}.{19} RED   COMPUTER CLOCK DIFFERS FROM GPS TIME BY -' FIX_* ||
+  fail "no H record of the clock: $(cat FIX_*)"
+[ "$(grep -c ' H ' first-run.fix)" -eq 3 ] || fail "the first run's health history changed"
 echo "health_strip: 2 passed, 0 failed"

@@ -41,7 +41,9 @@ import -window root before.png
 read -r wx wy < <(whale_pixel before.png) || fail "no range rings on the screen"
 records=$(wc -l <"$TRACK")
 fix_whale_at "$wx" "$wy"
-fixed() { [ -s "$FIXES" ]; }
+# The fix records (F); health changes (H) may stand beside them.
+fix_records() { grep '^.... F ' "$FIXES" || true; }
+fixed() { [ -n "$(fix_records)" ]; }
 wait_for 10 fixed || fail "no fix recorded after the click at $wx,$wy and F: $(tail -3 out.txt)"
 sleep 1
 import -window root fix.png
@@ -49,8 +51,8 @@ import -window root fix.png
 # The run's files, for a fixture of the offline tools.
 [ -n "${WHALE_FIX_KEEP:-}" ] && cp "$TRACK" "$LOG" "$FIXES" BRONVELT2.INP "$WHALE_FIX_KEEP/"
 
-[ "$(wc -l <"$FIXES")" -eq 1 ] || fail "more than one fix record: $(cat "$FIXES")"
-fix=$(cat "$FIXES")
+[ "$(fix_records | wc -l)" -eq 1 ] || fail "more than one fix record: $(cat "$FIXES")"
+fix=$(fix_records)
 [ "${fix:0:6}" = "   1 F" ] || fail "not fix 1: $fix"
 [ "$(echo "${fix:100:10}" | tr -d ' ')" = RESOLVED ] || fail "not RESOLVED after the turn: $fix"
 # The whale inside the fix's own 95 % ellipse.

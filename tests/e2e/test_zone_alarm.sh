@@ -47,8 +47,9 @@ sleep 1
 import -window root alarm.png
 [ -n "${ZONE_ALARM_PNG:-}" ] && cp alarm.png "$ZONE_ALARM_PNG"
 
-# The records: the fix, then its alarm with the zone and the range.
-mapfile -t records <"$FIXES"
+# The records: the fix, then its alarm with the zone and the range (health
+# changes, H, may stand among them on a loaded machine).
+mapfile -t records < <(grep -v '^.... H ' "$FIXES")
 [ "${#records[@]}" -eq 2 ] || fail "not a fix and an alarm: $(cat "$FIXES")"
 [ "${records[0]:0:6}" = "   1 F" ] || fail "the fix is not first: ${records[0]}"
 alarm=${records[1]}
@@ -89,7 +90,7 @@ wait_for 10 clicked_away || fail "a click on the banner did not acknowledge: $(c
 sleep 1
 import -window root clicked.png
 [ -z "$(banner clicked.png)" ] || fail "the banner is still up after a click on it"
-[ "$(grep -c ' K ' "$FIXES")" -eq 2 ] || fail "acknowledgements: $(cat "$FIXES")"
+[ "$(grep -c '^.... K ' "$FIXES")" -eq 2 ] || fail "acknowledgements: $(cat "$FIXES")"
 grep -q 'ZONE\|ALARM' "$TRACK" && fail "the alarm wrote to the track file"
 stop_program
 echo "zone alarm: all checks passed"

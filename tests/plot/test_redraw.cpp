@@ -264,5 +264,52 @@ TEST_F(PlotTest, BearingLinesAreTenMilesAtEveryZoom) {
   EXPECT_FALSE(colour_near(cx, std::lround(cy - 0.27 * h), RED, 2));
 }
 
+// Across the 180 degree meridian: the ship just west of it, part of its track,
+// a mark, a bearing line and a whale fix just east of it (longitudes near
+// -180). Each is drawn where it lies from the ship, as anywhere else; the
+// positions were worked out by hand (179.98 E to 179.97 W is 0.05 degree of
+// longitude, 2.82 nautical miles at 20 S), not by the plot's own code.
+TEST_F(PlotTest, AcrossTheMeridianEverythingIsDrawnWhereItLiesFromTheShip) {
+  CURLAT = -20.0, CURLONG = 179.98, HEADING = 90.0;
+  NFIX = 3;
+  LATXX[1] = -20.0, LONGXX[1] = 179.95;
+  LATXX[2] = -20.0, LONGXX[2] = -179.97;  // 0.05 degree east of the ship
+  LATXX[3] = -20.0, LONGXX[3] = 179.98;
+  NWPT = 1;
+  WLATXX[1] = -20.02, WLONGXX[1] = -179.99;
+  // A bearing taken east of the meridian, its lines due north and south.
+  IHR = 10, IMIN = 0;
+  clock_at(600.0);
+  NBEAR = 1;
+  XLATXX[1] = -20.0, XLONGXX[1] = -179.96;
+  XBEAR1[1] = 0.0, XBEAR2[1] = 180.0;
+  XTIMEXX[1] = 600.0;
+  XPACKXX[1] = packed_at(600.0);
+  REDRAW();
+
+  // Longitudes as they lie from the ship: 360 added east of the meridian.
+  Pixel track = pixel_of(-20.0, -179.97 + 360.0);
+  EXPECT_TRUE(colour_near(std::lround(track.x), std::lround(track.y), BLUE, 4)) << "the track east of 180";
+  const double mile = pixels_per_nm();
+  EXPECT_NEAR(track.x - drawing_width() / 2.0, 2.82 * mile, 2.0);
+  Pixel mark = pixel_of(-20.02, -179.99 + 360.0);
+  EXPECT_EQ(colour_at(std::lround(mark.x), std::lround(mark.y)), RED) << "the mark east of 180";
+
+  // The bearing pair: a vertical line 10 miles up and down from its origin,
+  // and no red anywhere else (no streak to the window's edge).
+  Pixel origin = pixel_of(-20.0, -179.96 + 360.0);
+  for (double dy : {-4.0, -2.0, 2.0, 4.0}) {
+    const int y = static_cast<int>(std::lround(origin.y + dy * mile));
+    if (y < 60 || y >= drawing_height()) continue;
+    EXPECT_TRUE(colour_near(std::lround(origin.x), y, RED, 1)) << dy << " miles south of the origin";
+  }
+  int stray = 0;
+  for (int y = 0; y < drawing_height(); ++y)
+    for (int x = 30; x < drawing_width(); ++x)
+      if (colour_at(x, y) == RED && std::fabs(x - origin.x) > 2.0 && std::hypot(x - mark.x, y - mark.y) > 4.0)
+        ++stray;
+  EXPECT_EQ(stray, 0) << "red pixels away from the bearing line and the mark";
+}
+
 }  // namespace
 }  // namespace plot_test

@@ -69,6 +69,57 @@ TEST_F(PlotTest, AmbiguousFixShowsItsMirrorAsAHollowDiamond) {
   EXPECT_FALSE(colour_near(x, y, MAGENTA, 2)) << "hollow";
 }
 
+// The mirror's diamond carries the whale's number, as the fix's cross does.
+TEST_F(PlotTest, TheMirrorIsNumbered) {
+  NWHALE = 1;
+  WHALEXX[1] = fix_near_ship(7);
+  WHALEXX[1].mirror_lat = CURLAT - 3 * NM;
+  WHALEXX[1].mirror_lon = CURLONG - 3 * NM / COS_DEG(CURLAT);
+  WHALEXX[1].ambiguous = true;
+  REDRAW();
+  const Pixel m = pixel_of(WHALEXX[1].mirror_lat, WHALEXX[1].mirror_lon);
+  const int x = static_cast<int>(std::lround(m.x)), y = static_cast<int>(std::lround(m.y));
+  // The label's box: right of the diamond, below its middle row.
+  EXPECT_GT(count_frame_pixels(MAGENTA, x + 8, y - 2, x + 22, y + 16), 5) << "no number beside the mirror";
+}
+
+// With the zone alarm up the fixes are drawn over the zone's circle and the
+// banner: a fix on the circle's edge keeps its cross, and one under the
+// banner shows on a clear patch of it.
+TEST_F(PlotTest, FixesAreDrawnOverTheZoneAndItsBanner) {
+  REDRAW();
+  NWHALE = 2;
+  WHALEXX[1] = fix_near_ship(1);
+  WHALEXX[1].major = WHALEXX[1].minor = 0.02;  // about 3 pixels, as at sea
+  // Fix 2 under the banner's middle row, a third of the way across.
+  const WorldPoint under = GETWINDOWCOORD(drawing_width() / 3, (ZONE_BANNER_TOP + ZONE_BANNER_BOTTOM) / 2);
+  WHALEXX[2] = WHALEXX[1];
+  WHALEXX[2].number = 2;
+  WHALEXX[2].lat = under.y;
+  WHALEXX[2].lon = under.x;
+  // Fix 1 due east of the ship, on the edge of a 2 nm zone round it: there
+  // the circle runs up the cross's vertical arm.
+  WHALEXX[1].lat = CURLAT;
+  WHALEXX[1].lon = CURLONG + 2 * NM / COS_DEG(CURLAT);
+  ZONEALARM = true;
+  ZONELAT = CURLAT, ZONELONG = CURLONG;
+  ZONERADIUS = 2.0;
+  ZONEFIX = 1;
+  NZONE = 1;
+  ZONEXX[1] = ZoneMark{1, 2 * 1852.0};
+  REDRAW();
+
+  const Pixel p1 = pixel_of(WHALEXX[1].lat, WHALEXX[1].lon);
+  const int x1 = static_cast<int>(std::lround(p1.x)), y1 = static_cast<int>(std::lround(p1.y));
+  for (int dy : {-5, -3, 3, 5})
+    EXPECT_EQ(colour_at(x1, y1 + dy), MAGENTA) << "the zone's circle over the fix's cross, " << dy << " px down";
+  const Pixel p2 = pixel_of(WHALEXX[2].lat, WHALEXX[2].lon);
+  const int x2 = static_cast<int>(std::lround(p2.x)), y2 = static_cast<int>(std::lround(p2.y));
+  EXPECT_EQ(colour_at(x2, y2), MAGENTA) << "the banner over the fix's cross";
+  EXPECT_EQ(colour_at(x2 + 4, y2 + 4), WHITE) << "the cross on red: no clear patch round it";
+  EXPECT_EQ(colour_at(x2 - 4, y2 - 4), WHITE);
+}
+
 // Fixes age as the bearing lines do: gone once older than DEADTIME, but all
 // drawn in a replay.
 TEST_F(PlotTest, FixesVanishAfterDeadtimeExceptInReplay) {

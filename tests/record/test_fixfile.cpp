@@ -217,6 +217,72 @@ TEST(FixFile, AlarmRecordsWriteAndReadBack) {
   }
 }
 
+// The health history: each change of a strip item as a line of its own,
+// read back by the reader the export and the offline tools call.
+TEST(FixFile, HealthChangesWriteAndReadBack) {
+  HealthChange change;
+  change.stamp.number = HEALTH_GPS_ITEM;
+  change.stamp.hour = 9, change.stamp.minute = 14, change.stamp.second = 10;
+  change.stamp.month = 3, change.stamp.day = 15, change.stamp.year = 26;
+  change.stamp.ship_lat = 57.498, change.stamp.ship_lon = -6.91;
+  change.level = "AMBER";
+  change.text = "GPS POSITION 16 S OLD";
+  const std::string line = health_record_line(change);
+  EXPECT_EQ(line, "   1 H 091410 031526  57.4980   -6.9100 AMBER GPS POSITION 16 S OLD");
+
+  const struct {
+    const char* name;
+    int item;
+    const char* level;
+    std::string text, read_back;
+  } cases[] = {
+      {"the GPS back", HEALTH_GPS_ITEM, "GREEN", "GPS POSITION BACK", "GPS POSITION BACK"},
+      {"the bearing device lost", HEALTH_BEARING_ITEM, "RED", "BEARING DEVICE LOST", "BEARING DEVICE LOST"},
+      {"the clock", HEALTH_CLOCK_ITEM, "RED", "COMPUTER CLOCK DIFFERS FROM GPS TIME BY -40.0 S",
+       "COMPUTER CLOCK DIFFERS FROM GPS TIME BY -40.0 S"},
+      {"a line too long is cut at column 120", HEALTH_GPS_ITEM, "RED", std::string(100, 'X'), std::string(74, 'X')},
+      {"a control character cannot break the line", HEALTH_GPS_ITEM, "RED", "A\nB", "A B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    change.stamp.number = c.item;
+    change.level = c.level;
+    change.text = c.text;
+    const HealthChangeReading r = read_health_record(health_record_line(change));
+    ASSERT_TRUE(r.change) << r.error;
+    EXPECT_EQ(r.change->stamp.code, HEALTH_CODE);
+    EXPECT_EQ(r.change->stamp.number, c.item);
+    EXPECT_EQ(r.change->stamp.hour * 10000 + r.change->stamp.minute * 100 + r.change->stamp.second, 91410);
+    EXPECT_DOUBLE_EQ(r.change->stamp.ship_lon, -6.91);
+    EXPECT_EQ(r.change->level, c.level);
+    EXPECT_EQ(r.change->text, c.read_back);
+  }
+  // Readers of fixes pass over it as they do over an alarm.
+  const FixRecordReading as_fix = read_fix_record(line);
+  ASSERT_TRUE(as_fix.record) << as_fix.error;
+  EXPECT_EQ(as_fix.record->code, 'H');
+
+  const struct {
+    const char* name;
+    std::string line;
+    const char* error;
+  } damaged[] = {
+      {"a fix, not a health change", fix_record_line(sample_fix()), "NOT A HEALTH RECORD (CODE F)"},
+      {"no colour", line.substr(0, 39), "COLUMNS 41-45 ARE NOT GREEN, AMBER OR RED"},
+      {"a colour of its own", line.substr(0, 40) + "BLUE  GPS", "COLUMNS 41-45 ARE NOT GREEN, AMBER OR RED"},
+      {"the colour run into the text", line.substr(0, 40) + "AMBERGPS", "COLUMNS 41-45 ARE NOT GREEN, AMBER OR RED"},
+      {"nothing told", line.substr(0, 46), "COLUMNS 47-120 ARE NOT THE LINE TOLD"},
+      {"past column 120", line + std::string(80, 'X'), "TEXT AFTER COLUMN 120"},
+      {"a damaged time", line.substr(0, 7) + "25" + line.substr(9), "COLUMNS 8-9 ARE NOT AN HOUR"},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.name);
+    const HealthChangeReading r = read_health_record(c.line);
+    EXPECT_FALSE(r.change);
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+  }
+}
+
 TEST(FixFile, NameBesideTheTrackFile) {
   EXPECT_EQ(fix_file_for("VELT0905.315"), "FIX_0905.315");
   EXPECT_EQ(fix_file_for("/data/cruise 4/VELT1435.A05"), "/data/cruise 4/FIX_1435.A05");
@@ -258,6 +324,21 @@ TEST_F(FixFileWriting, AppendsStampedRecordsAndNothingInReplay) {
   r.number = 5;
   RECORD_WHALE_FIX(r);
   EXPECT_EQ(slurp("FIX_0905.315"), fix_record_line(first) + "\n" + fix_record_line(second) + "\n");
+}
+
+// A health change is stamped and appended like a fix; none in a replay or
+// while no fix file is named.
+TEST_F(FixFileWriting, HealthChangesAreAppended) {
+  std::ofstream(FIXFILE.str()).close();
+  IHR = 9, IMIN = 14, ISEC = 10;
+  RECORD_HEALTH_CHANGE(HEALTH_GPS_ITEM, "RED", "GPS POSITION 61 S OLD");
+  EXPECT_EQ(slurp("FIX_0905.315"), "   1 H 091410 031526  57.4980   -6.9100 RED   GPS POSITION 61 S OLD\n");
+  REPLAY = true;
+  RECORD_HEALTH_CHANGE(HEALTH_GPS_ITEM, "GREEN", "GPS POSITION BACK");
+  REPLAY = false;
+  FIXFILE = "";
+  RECORD_HEALTH_CHANGE(HEALTH_GPS_ITEM, "GREEN", "GPS POSITION BACK");
+  EXPECT_EQ(slurp("FIX_0905.315").size(), 68u);
 }
 
 // A fix file that has gone stops the program naming it, as the track file does.

@@ -878,10 +878,6 @@ TEST_F(Replay, TextOfOtherRecordsIsNotReadAsNumbers) {
 
 // --- Whale fixes
 
-// The fixes of the run are read from the fix file beside the track file
-// (FIX_ for VELT) and drawn: those made up to the minute of the record that
-// ended the replay; a damaged line is named and skipped; alarm records (other
-// codes) are not fixes.
 // A fix whose ellipse was too wide for the fix file's columns (asterisks) is
 // drawn as the live program showed it, without its ellipse.
 TEST_F(Replay, AFixWithAnEllipseTooWideToRecordIsDrawn) {
@@ -937,6 +933,11 @@ TEST_F(Replay, OnlyRegularFilesAreRead) {
   EXPECT_EQ(message, " UNABLE TO OPEN REPLAY FILE VELT0905.315: not a regular file");
 }
 
+// The fixes of the run are read from the fix file beside the track file
+// (FIX_ for VELT) and drawn: those made up to the minute of the record that
+// ended the replay; a damaged line is named and skipped; alarm records (other
+// codes) are not fixes; a fix on the side its fit called wrong is no whale,
+// and a fix the operator withdrew is not drawn.
 TEST_F(Replay, FixesOfTheRunComeFromTheFixFile) {
   auto fix = [](int number, int hour, int minute, const char* verdict) {
     FixRecord f;
@@ -956,7 +957,8 @@ TEST_F(Replay, FixesOfTheRunComeFromTheFixFile) {
     return fix_record_line(a);
   };
   write_file("FIX_0905.315", {fix(1, 9, 2, "RESOLVED"), alarm(ALARM_CODE, 1, 2), fix(3, 9, 5, "AMBIGUOUS"),
-                              "   4 F this is not a fix", fix(5, 9, 9, "RESOLVED"), alarm(ACKNOWLEDGED_CODE, 1, 10)});
+                              "   4 F this is not a fix", fix(6, 9, 6, "OTHER_SIDE"), fix(7, 9, 7, "RESOLVED"),
+                              alarm(WITHDRAWN_CODE, 7, 8), fix(5, 9, 9, "RESOLVED"), alarm(ACKNOWLEDGED_CODE, 1, 10)});
   const std::vector<std::string> track = {first("090000", P), course("090500", Q), course("090900", R)};
   const struct {
     const char* limit;

@@ -141,13 +141,13 @@ TEST_F(PanelKeys, ZoomStepsAddUpFromKeysMenuAndWheel) {
 }
 
 // The Help menu's "Keys" lists the panel's keys and the Whale menu's (the
-// whale fix and the alarm), each letter once.
+// whale fix, its withdrawal and the alarm), each letter once.
 TEST_F(PanelKeys, HelpListsEveryKeyOnce) {
   const std::vector<std::string> lines = keys_box_lines();
   std::string letters;
   for (const auto& line : lines)
     if (line.size() > 6 && line.compare(0, 2, "  ") == 0 && line.compare(3, 3, "   ") == 0) letters += line[2];
-  EXPECT_EQ(letters, "-+THCOEBKLRUFA");
+  EXPECT_EQ(letters, "-+THCOEBKLRUFWA");
 }
 
 }  // namespace

@@ -105,6 +105,24 @@ TEST_F(Readout, TextsOfLeftAndRightClicks) {
   }
 }
 
+// Across the 180 degree meridian the plot runs on past 180 (a ship at
+// 179.98 E, a click 0.05 degree east of it at 180.03): the position read,
+// marked, recorded and kept for a whale fix is 179.97 W.
+TEST_F(Readout, AClickAcrossTheMeridianIsAPositionWestOfIt) {
+  CURLAT = -20.0;
+  CURLONG = 179.98;
+  point_under_cursor(180.03, -20.0);
+  CURSOR_READOUT(2);
+  EXPECT_EQ(CLONGTEXT, "  179:58.20W");
+  EXPECT_EQ(CBRGTEXT, "  90.");
+  EXPECT_EQ(CDSTTEXT, "  2.82");
+  EXPECT_NEAR(CURSLONG, -179.97, 1e-9);
+  point_under_cursor(180.03, -20.0);
+  RIGHTCLICK();
+  EXPECT_NEAR(WLONGXX[NWPT], -179.97, 1e-9);
+  EXPECT_EQ(last_record_text(), "   20  0.0  179 58.2  90.  2.8");
+}
+
 // A left click on the plot shows the readout and records nothing.
 TEST_F(Readout, LeftClickOnThePlotOnlyShows) {
   REDRAW();

@@ -7,15 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "bridge/tll.h"
 #include "core/settings.h"
 #include "geo/greatcircle.h"
+#include "locate/whalefix.h"
 #include "platform/clock.h"
+#include "platform/stop.h"
+#include "platform/udp.h"
 #include "plot/redraw.h"
 #include "record/fixfile.h"
 #include "record/recordedtrack.h"
+#include "tests/support/udp_receiver.h"
 #include "tests/ui/fixture.h"
+#include "ui/bridgefeed.h"
 #include "ui/keys.h"
 #include "ui/whalefix.h"
+#include "ui/withdrawfix.h"
 
 namespace {
 
@@ -324,6 +331,147 @@ TEST_F(WhaleFixAtCursor, AReplayFixesWhereTheLiveRunDid) {
     EXPECT_EQ(WHALEXX[2].ambiguous, live.ambiguous);
     EXPECT_EQ(fix_records().size(), 1u) << "a replay records nothing";
   }
+}
+
+// What the bridge and the records are told: the side the fit says is wrong
+// is never a whale; a fix is recorded before it is announced or sent; the
+// operator can withdraw a fix.
+class WhaleFixTold : public WhaleFixAtCursor {
+ protected:
+  void SetUp() override {
+    WhaleFixAtCursor::SetUp();
+    SETTINGS.bridge_udp = plotter.address();
+    SETTINGS.bridge_talker = "II";
+    START_BRIDGE_FEED();
+    sail(whale_lat, whale_lon, 60.0, 2.0);
+  }
+  void TearDown() override {
+    udp_feed_stop();
+    WhaleFixAtCursor::TearDown();
+  }
+  void press(int32_t key) {
+    int32_t unit = 0;
+    KEYCK(unit, key);
+    ASSERT_TRUE(KEYFLAG.exchange(false));
+    KEYPRESS();
+  }
+  bool said(const std::string& start) {
+    for (const std::string& line : written_lines(MAIN_WINDOW))
+      if (line.rfind(start, 0) == 0) return true;
+    return false;
+  }
+  UdpReceiver plotter;
+  double whale_lat = START_LAT, whale_lon = START_LON;
+};
+
+// After a turn, a click on the mirror crossing: the fit itself says the other
+// side fits better. Nothing is kept, recorded, sent or drawn as a whale.
+TEST_F(WhaleFixTold, TheWrongSideIsNeverAWhale) {
+  survey(whale_lat, whale_lon, 90.0, 40.0);
+  // Where the mirror crossing lies: the other lines of the bearings that pass
+  // through the whale, fitted on their own.
+  FixRequest request;
+  request.lat = whale_lat;
+  request.lon = whale_lon;
+  request.capture = FIX_CAPTURE_NM();
+  for (long i = 1; i <= NBEAR; ++i) {
+    FixBearing b;
+    ASSERT_TRUE(TOWED_AT(SHIPTRACK, XSECXX[i], TOWDIST, b.lat, b.lon, b.axis));
+    b.cone = XCONE[i];
+    b.time = XSECXX[i];
+    b.bear1 = std::fmod(b.axis - b.cone + 360.0, 360.0);
+    b.bear2 = std::fmod(b.axis + b.cone, 360.0);
+    request.bearings.push_back(b);
+  }
+  WhaleFix truth;
+  FIX_WHALE(request, truth);
+  ASSERT_EQ(truth.verdict, FixVerdict::RESOLVED);
+  ASSERT_TRUE(truth.mirror);
+  request.lat = truth.mirror_lat;
+  request.lon = truth.mirror_lon;
+  WhaleFix wrong;
+  FIX_WHALE(request, wrong);
+  ASSERT_EQ(wrong.verdict, FixVerdict::OTHER_SIDE) << "the test needs the fit to call the mirror crossing so";
+
+  click_at(truth.mirror_lat, truth.mirror_lon);
+  clear_written_lines();
+  press(WHALE_FIX_KEY);
+  EXPECT_EQ(NWHALE, 0);
+  EXPECT_EQ(LASTWHALE, 0) << "no whale number spent on it";
+  EXPECT_TRUE(file_lines("FIX_0905.315").empty());
+  EXPECT_EQ(plotter.next(300), "") << "nothing sent to the bridge";
+  EXPECT_FALSE(said(" WHALE FIX 1")) << "not announced as a whale";
+  EXPECT_TRUE(said(" WHALE FIX: NO FIX: THE OTHER CROSSING FITS BETTER")) << "the operator is told why";
+}
+
+// A record that cannot be written stops the program before the fix is
+// announced, kept or sent: what the bridge and the operator were told is what
+// the fix file holds. /dev/full refuses every write as a full disk does.
+TEST_F(WhaleFixTold, RecordedFirstAnnouncedAndSentOnlyWhenRecorded) {
+  survey(whale_lat, whale_lon, 90.0, 40.0);
+  click_at(whale_lat, whale_lon);
+  FIXFILE = "/dev/full";
+  clear_written_lines();
+  EXPECT_THROW(FIX_WHALE_AT_CURSOR(), ProgramStop);
+  EXPECT_FALSE(said(" WHALE FIX 1")) << "announced though not recorded";
+  EXPECT_EQ(plotter.next(300), "") << "sent to the bridge though not recorded";
+  EXPECT_EQ(NWHALE, 0) << "kept for the plot though not recorded";
+  EXPECT_TRUE(said("  ERROR:  UNABLE TO WRITE RECORD TO OUTPUT FILE /dev/full"));
+
+  FIXFILE = "FIX_0905.315";
+  FIX_WHALE_AT_CURSOR();
+  ASSERT_EQ(fix_records().size(), 1u);
+  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", WHALEXX[1].number, WHALEXX[1].lat, WHALEXX[1].lon,
+                                         WHALEXX[1].utc_of_day, TLL_TRACKING));
+}
+
+// An ambiguous fix goes to the bridge as two queries under one whale number;
+// withdrawn, both are lost, the fix is recorded as withdrawn and drawn no more.
+TEST_F(WhaleFixTold, AmbiguousFixesAreQueriesAndAWithdrawnFixIsLost) {
+  survey(whale_lat, whale_lon, 90.0, 0.0);
+  click_at(whale_lat, whale_lon);
+  press(WHALE_FIX_KEY);
+  ASSERT_EQ(NWHALE, 1);
+  const WhaleMark fix = WHALEXX[1];
+  ASSERT_TRUE(fix.ambiguous);
+  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 1, fix.lat, fix.lon, fix.utc_of_day, TLL_QUERY));
+  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 1, fix.mirror_lat, fix.mirror_lon, fix.utc_of_day, TLL_QUERY, true));
+  EXPECT_EQ(plotter.next(300), "");
+
+  // Pressed twice at the same crossing: a second whale, the one to take back.
+  press(WHALE_FIX_KEY);
+  ASSERT_EQ(NWHALE, 2);
+  plotter.next();
+  plotter.next();
+  const WhaleMark second = WHALEXX[2];
+
+  clear_written_lines();
+  press(WITHDRAW_FIX_KEY);
+  ASSERT_EQ(NWHALE, 1) << "the newest fix at the cursor goes";
+  EXPECT_EQ(WHALEXX[1].number, 1);
+  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 2, second.lat, second.lon, second.utc_of_day, TLL_LOST));
+  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 2, second.mirror_lat, second.mirror_lon, second.utc_of_day,
+                                         TLL_LOST, true));
+  EXPECT_TRUE(said(" WHALE FIX 2 WITHDRAWN"));
+  const auto records = fix_records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[2].code, WITHDRAWN_CODE);
+  EXPECT_EQ(records[2].number, 2);
+
+  // Resent each minute: only the fix that stands.
+  FEED_RESEND_FIXES(fix.pack + 60);
+  EXPECT_NE(plotter.next().find("WHALE 1,"), std::string::npos);
+  EXPECT_NE(plotter.next().find("WHALE 1 MIRROR,"), std::string::npos);
+  EXPECT_EQ(plotter.next(300), "");
+
+  // Nothing near the cursor: told so, nothing recorded or sent.
+  click_at(whale_lat + 0.5, whale_lon);
+  clear_written_lines();
+  press(WITHDRAW_FIX_KEY);
+  EXPECT_EQ(NWHALE, 1);
+  EXPECT_EQ(fix_records().size(), 3u);
+  EXPECT_EQ(plotter.next(300), "");
+  EXPECT_TRUE(said(" WITHDRAW FIX: NO FIX NEAR THE CURSOR"));
 }
 
 }  // namespace

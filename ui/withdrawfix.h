@@ -1,0 +1,17 @@
+// Taking back a whale fix: a fix made by mistake (F pressed twice at one
+// crossing, a click on the wrong lines) is withdrawn by the operator with
+// key W or "Withdraw fix at cursor" in the Whale menu, the cursor on it.
+#pragma once
+
+#include <cstdint>
+
+// The key of "Withdraw fix at cursor" in the Whale menu.
+constexpr int32_t WITHDRAW_FIX_KEY = 'W';
+
+// Withdraws the newest fix on the plot whose cross, or mirror diamond, lies
+// within the fix's capture distance (FIX_CAPTURE_NM) of the cursor: recorded
+// in the fix file (code W) first, then the bridge told the target is lost,
+// one line in the message area, and the fix taken off the plot, the zone
+// alarm's list and the bridge's resends. No fix there: one line says so and
+// nothing changes. The caller redraws.
+void WITHDRAW_FIX_AT_CURSOR();

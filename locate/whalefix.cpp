@@ -318,7 +318,18 @@ struct Node {
 // The MAP of (p, v) at one depth by Levenberg-Marquardt from theta, with the
 // velocity's prior precision `prior` (per square knot). False when it does
 // not settle or the Hessian is singular.
-bool fit_node(const std::vector<Obs>& obs, int np, double dz, double sigma, double prior, Node& node) {
+//
+// A node stands for a slice of depths `slice_nm` thick. Where the whale's
+// depth nearly equals its distance from the array's line (on a straight leg
+// the whale then lies almost under the line), the cones hardly move with the
+// whale's distance across the line and the Laplace width there grows
+// without bound, though the slice's depths can only move the whale about
+// sqrt(2 rho slice) across (rho its slant distance from the nearest origin):
+// the position's own precision (the velocity held) is raised to at least
+// 1 / (2 rho slice) in every direction, in the covariance and in the
+// evidence alike.
+bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, double sigma, double prior,
+              Node& node) {
   std::vector<double> r, jac;
   double* th = node.theta;
   auto penalty = [&](const double* t) { return np == 4 ? prior * (t[2] * t[2] + t[3] * t[3]) : 0.0; };
@@ -392,6 +403,31 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double sigma, doub
   }
   if (!done) return false;
   normal();
+  if (slice_nm > 0) {
+    double rho = INFINITY;
+    for (const Obs& o : obs) {
+      double wx = th[0] - o.ox, wy = th[1] - o.oy;
+      if (np == 4) wx += th[2] * o.tau, wy += th[3] * o.tau;
+      rho = std::min(rho, std::sqrt(wx * wx + wy * wy + dz * dz));
+    }
+    // The position's own precision (velocity held) raised to at least
+    // 1 / (2 rho slice) in every direction.
+    const double floor = 1 / (2 * rho * slice_nm);
+    const double half_sum = (a[0][0] + a[1][1]) / 2, root = std::hypot((a[0][0] - a[1][1]) / 2, a[0][1]);
+    const double least = half_sum - root;
+    if (least < floor) {
+      // The eigenvector of the least eigenvalue.
+      double ex = a[0][1], ey = least - a[0][0];
+      if (std::hypot(ex, ey) == 0) ex = a[0][0] <= a[1][1] ? 1 : 0, ey = 1 - ex;
+      const double k = std::hypot(ex, ey);
+      ex /= k, ey /= k;
+      const double add = floor - least;
+      a[0][0] += add * ex * ex;
+      a[0][1] += add * ex * ey;
+      a[1][0] = a[0][1];
+      a[1][1] += add * ey * ey;
+    }
+  }
   double log_det;
   if (!cholesky(a, np, log_det)) return false;
   // The position's covariance: the top-left 2 x 2 of H^-1.
@@ -422,6 +458,7 @@ struct Side {
   double x = 0, y = 0, vx = 0, vy = 0;  // mixture means
   double cov[2][2] = {{0, 0}, {0, 0}};
   double depth = 0, depth_lo = 0, depth_hi = 0;
+  std::vector<double> weight;  // of each node, summing to 1
   const Node* best = nullptr;  // smallest data chi-square
 };
 
@@ -437,6 +474,7 @@ void mix(Side& side, double slice_m, double depth_min, double depth_max) {
   }
   side.log_z = top + std::log(total);
   for (double& v : w) v /= total;
+  side.weight = w;
   for (size_t k = 0; k < w.size(); ++k) {
     const Node& n = side.nodes[k];
     side.x += w[k] * n.theta[0];
@@ -472,12 +510,50 @@ void mix(Side& side, double slice_m, double depth_min, double depth_max) {
   side.depth_hi = point(0.975);
 }
 
-// Semi-axes and direction of the 95 % ellipse of a covariance (east, north).
-void ellipse_of(const double cov[2][2], double& major, double& minor, double& orient) {
+// The scale (in squared Mahalanobis distance of the side's covariance) of
+// the ellipse round the side's mean that holds 95 % of the side's mixture:
+// each node's Gaussian is stood in for by MASS_POINTS fixed points (radii at
+// even steps of chi-square with 2 degrees of freedom, angles by the golden
+// angle), and the scale is the weighted 95 % point of their distances. For a
+// single node it is 5.991; a mixture spread along a curve (a deep whale's
+// range on a straight leg) needs more.
+constexpr int MASS_POINTS = 64;
+
+double ellipse_scale(const Side& side, double f) {
+  const double a = side.cov[0][0], b = side.cov[0][1], c = side.cov[1][1];
+  const double det = a * c - b * b;
+  if (side.nodes.size() < 2 || !(det > 0)) return FIX_ELLIPSE_CHISQ;
+  std::vector<std::pair<double, double>> q;  // distance, weight
+  for (size_t k = 0; k < side.nodes.size(); ++k) {
+    const Node& n = side.nodes[k];
+    // Cholesky factor of the node's covariance.
+    const double l11 = std::sqrt(std::max(f * n.cov[0][0], 0.0));
+    const double l21 = l11 > 0 ? f * n.cov[1][0] / l11 : 0;
+    const double l22 = std::sqrt(std::max(f * n.cov[1][1] - l21 * l21, 0.0));
+    for (int i = 0; i < MASS_POINTS; ++i) {
+      const double r = std::sqrt(-2 * std::log(1 - (i + 0.5) / MASS_POINTS));
+      const double t = i * 2.399963229728653;  // the golden angle, radians
+      const double z1 = r * std::cos(t), z2 = r * std::sin(t);
+      const double dx = n.theta[0] + l11 * z1 - side.x, dy = n.theta[1] + l21 * z1 + l22 * z2 - side.y;
+      q.push_back({(c * dx * dx - 2 * b * dx * dy + a * dy * dy) / det, side.weight[k] / MASS_POINTS});
+    }
+  }
+  std::sort(q.begin(), q.end());
+  double below = 0;
+  for (const auto& [d, w] : q) {
+    below += w;
+    if (below >= 0.95) return d;
+  }
+  return q.back().first;
+}
+
+// Semi-axes and direction of the ellipse of a covariance (east, north) at
+// the squared Mahalanobis distance `scale`.
+void ellipse_of(const double cov[2][2], double scale, double& major, double& minor, double& orient) {
   const double half_sum = (cov[0][0] + cov[1][1]) / 2;
   const double root = std::hypot((cov[0][0] - cov[1][1]) / 2, cov[0][1]);
-  major = std::sqrt(FIX_ELLIPSE_CHISQ * (half_sum + root));
-  minor = std::sqrt(FIX_ELLIPSE_CHISQ * std::max(half_sum - root, 0.0));
+  major = std::sqrt(scale * (half_sum + root));
+  minor = std::sqrt(scale * std::max(half_sum - root, 0.0));
   // Major axis (east, north) = (cov_en, lambda - cov_ee), or along east/north
   // when the covariance is already diagonal.
   double e = cov[0][1], n = half_sum + root - cov[0][0];
@@ -502,40 +578,94 @@ Vec from_plane(const Frame& c, double x, double y) {
   return unit(std::sqrt(std::max(1 - a * a - b * b, 0.0)) * c.p + (a * c.east + b * c.north));
 }
 
-// All depth nodes of one side. Each is started from the last node that
-// settled on the side; until one has, from each of the starts given (the
-// crossing of the lines, the operator's point: a crossing near the origins
-// of the lines can be a false minimum), the lowest kept. Nodes on the wrong
-// side of the reference bearing are dropped.
-Side fit_side(const std::vector<Obs>& obs, const FixRequest& q, int np, double sigma, double prior, int want_side,
-              const Obs& reference, const std::vector<std::pair<double, double>>& starts) {
-  Side side;
+// The depth grid: `slices` equal slices of the prior's range, a node at the
+// middle of each.
+struct Grid {
+  int slices = 1;
+  double slice = 0;  // metres
+  double top = 0;    // the least depth
+  double depth(int k) const { return top + (k + 0.5) * slice; }
+};
+
+Grid grid_of(const FixRequest& q) {
+  Grid g;
   const double span = q.depth_max_m - q.depth_min_m;
-  const int slices = span > 0 ? static_cast<int>(std::ceil(span / DEPTH_SLICE_M)) : 1;
-  const double slice = span > 0 ? span / slices : 0;
-  for (int k = 0; k < slices; ++k) {
-    const double depth = q.depth_min_m + (k + 0.5) * slice;
-    const double dz = (depth - q.array_depth_m) / FIX_METRES_PER_NM;
-    std::optional<Node> kept;
-    auto attempt = [&](const double* from) {
-      Node n;
-      n.depth_m = depth;
-      for (int i = 0; i < MAX_P; ++i) n.theta[i] = from[i];
-      if (!fit_node(obs, np, dz, sigma, prior, n) || side_of(reference, n.theta, np) != want_side) return;
-      if (!kept || n.log_z > kept->log_z) kept = n;
-    };
-    if (!side.nodes.empty()) {
-      attempt(side.nodes.back().theta);
-    } else {
-      for (auto [x, y] : starts) {
-        const double from[MAX_P] = {x, y, 0, 0};
-        attempt(from);
-      }
-    }
-    if (kept) side.nodes.push_back(*kept);
+  g.top = q.depth_min_m;
+  if (span > 0) {
+    g.slices = static_cast<int>(std::ceil(span / DEPTH_SLICE_M));
+    g.slice = span / g.slices;
   }
-  mix(side, slice, q.depth_min_m, q.depth_max_m);
-  return side;
+  return g;
+}
+
+// What fitting a node needs besides its start.
+struct Problem {
+  const std::vector<Obs>& obs;
+  int np;
+  double slice_nm, sigma, prior, array_depth_m;
+  const Obs& reference;
+};
+
+// Fits the node at `depth` from `from` and keeps it in `slot` when it
+// settles on `want_side` of the reference bearing with more evidence than
+// what the slot holds.
+void try_node(const Problem& p, double depth, int want_side, const double* from, std::optional<Node>& slot) {
+  Node n;
+  n.depth_m = depth;
+  for (int i = 0; i < MAX_P; ++i) n.theta[i] = from[i];
+  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n)) return;
+  if (side_of(p.reference, n.theta, p.np) != want_side) return;
+  if (!slot || n.log_z > slot->log_z) slot = n;
+}
+
+// The whale of a node mirrored across the reference bearing's axis line:
+// the start of the same depth on the other side.
+void reflect(const Obs& r, const double* theta, double* out) {
+  const double along = (theta[0] - r.ox) * r.ux + (theta[1] - r.oy) * r.uy;
+  out[0] = 2 * (r.ox + along * r.ux) - theta[0];
+  out[1] = 2 * (r.oy + along * r.uy) - theta[1];
+  const double v_along = theta[2] * r.ux + theta[3] * r.uy;
+  out[2] = 2 * v_along * r.ux - theta[2];
+  out[3] = 2 * v_along * r.uy - theta[3];
+}
+
+// Both sides' nodes. Each node is started from the side's last node that
+// settled; until one has, from each of the starts given (the crossing of the
+// lines, the operator's point: a crossing near the origins of the lines can
+// be a false minimum), the best kept. Then each node is tried once more from
+// the other side's node of the same depth mirrored, so that a side does not
+// lose a depth only because its start slid over: on a straight leg the two
+// sides are mirror images and must weigh the same.
+void fit_sides(const Problem& p, const Grid& g, const int want[2],
+               const std::vector<std::pair<double, double>>& starts, Side sides[2]) {
+  std::vector<std::optional<Node>> slots[2];
+  for (int s = 0; s < 2; ++s) {
+    slots[s].resize(g.slices);
+    const Node* last = nullptr;
+    for (int k = 0; k < g.slices; ++k) {
+      if (last) {
+        try_node(p, g.depth(k), want[s], last->theta, slots[s][k]);
+      } else {
+        for (auto [x, y] : starts) {
+          const double from[MAX_P] = {x, y, 0, 0};
+          try_node(p, g.depth(k), want[s], from, slots[s][k]);
+        }
+      }
+      if (slots[s][k]) last = &*slots[s][k];
+    }
+  }
+  for (int k = 0; k < g.slices; ++k) {
+    for (int s = 0; s < 2; ++s) {
+      if (!slots[1 - s][k]) continue;
+      double from[MAX_P];
+      reflect(p.reference, slots[1 - s][k]->theta, from);
+      try_node(p, g.depth(k), want[s], from, slots[s][k]);
+    }
+  }
+  for (int s = 0; s < 2; ++s) {
+    for (auto& slot : slots[s])
+      if (slot) sides[s].nodes.push_back(*slot);
+  }
 }
 
 }  // namespace
@@ -702,8 +832,12 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   }
   // Every side tries every start: a start can slide to the other side.
   const std::vector<std::pair<double, double>> starts = {{0, 0}, {click_x, click_y}, {mx, my}};
-  Side sides[2] = {fit_side(obs, REQUEST, np, sigma, prior, clicked_side, obs[reference], starts),
-                   fit_side(obs, REQUEST, np, sigma, prior, 3 - clicked_side, obs[reference], starts)};
+  const Grid grid = grid_of(REQUEST);
+  const Problem problem{obs, np, grid.slice / FIX_METRES_PER_NM, sigma, prior, REQUEST.array_depth_m, obs[reference]};
+  const int want[2] = {clicked_side, 3 - clicked_side};
+  Side sides[2];
+  fit_sides(problem, grid, want, starts, sides);
+  for (Side& side : sides) mix(side, grid.slice, REQUEST.depth_min_m, REQUEST.depth_max_m);
   if (sides[0].nodes.empty() && sides[1].nodes.empty()) {
     no_fix(FIX, "the fit does not converge");
     return;
@@ -739,7 +873,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   FIX.cov_ee = fit.cov[0][0];
   FIX.cov_en = fit.cov[0][1];
   FIX.cov_nn = fit.cov[1][1];
-  ellipse_of(fit.cov, FIX.major, FIX.minor, FIX.orient);
+  ellipse_of(fit.cov, ellipse_scale(fit, f), FIX.major, FIX.minor, FIX.orient);
   FIX.depth = fit.depth;
   FIX.depth_lo = fit.depth_lo;
   FIX.depth_hi = fit.depth_hi;
@@ -770,6 +904,6 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     to_degrees(from_plane(plane, other.x, other.y), FIX.mirror_lat, FIX.mirror_lon);
     FIX.mirror_chisq = other.best->s_data;
     FIX.mirror_rms = std::sqrt(FIX.mirror_chisq / FIX.n) * REQUEST.sigma;
-    ellipse_of(other.cov, FIX.mirror_major, FIX.mirror_minor, FIX.mirror_orient);
+    ellipse_of(other.cov, ellipse_scale(other, f), FIX.mirror_major, FIX.mirror_minor, FIX.mirror_orient);
   }
 }

@@ -227,7 +227,7 @@ struct Obs {
 constexpr int MAX_P = 4;  // unknowns: east, north (nautical miles), velocity east, north (knots)
 constexpr double DEPTH_SLICE_M = 50;  // the depth grid's widest slice
 constexpr int MAX_NODE_STEPS = 60;    // Levenberg-Marquardt steps at one depth
-constexpr double NODE_DONE = 1e-9;    // a step this small (nautical miles or knots) ends it
+constexpr double NODE_DONE = 1e-6;    // a step this small (nautical miles or knots: 2 mm) ends it
 constexpr double MIN_OFF_AXIS_NM = 1e-9;  // the cone's slope is bounded at the axis line itself
 // Worse than this factor on the spread, the bearings are not one whale of the model.
 constexpr double POOR_FIT_REFUSE = 9.0;
@@ -330,7 +330,7 @@ struct Node {
 // evidence alike.
 bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, double sigma, double prior,
               Node& node) {
-  std::vector<double> r, jac;
+  std::vector<double> r, jac, r2, j2;
   double* th = node.theta;
   auto penalty = [&](const double* t) { return np == 4 ? prior * (t[2] * t[2] + t[3] * t[3]) : 0.0; };
   double s_data = residuals(obs, th, np, dz, sigma, r, jac);
@@ -382,7 +382,6 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
         done = true;
         break;
       }
-      std::vector<double> r2, j2;
       const double sd2 = residuals(obs, trial, np, dz, sigma, r2, j2);
       const double s2 = sd2 + penalty(trial);
       if (s2 <= s) {
@@ -656,7 +655,8 @@ void fit_sides(const Problem& p, const Grid& g, const int want[2],
   }
   for (int k = 0; k < g.slices; ++k) {
     for (int s = 0; s < 2; ++s) {
-      if (!slots[1 - s][k]) continue;
+      // Already as good as the mirror image: nothing to gain.
+      if (!slots[1 - s][k] || (slots[s][k] && slots[s][k]->log_z > slots[1 - s][k]->log_z - 0.5)) continue;
       double from[MAX_P];
       reflect(p.reference, slots[1 - s][k]->theta, from);
       try_node(p, g.depth(k), want[s], from, slots[s][k]);

@@ -31,7 +31,10 @@ constexpr Field RMS{75, 80, "AN RMS RESIDUAL"}, MAJOR{81, 87, "A SEMI-AXIS"}, MI
 constexpr Field ORIENT{95, 99, "A DIRECTION (0-180)"}, VERDICT{101, 110, "A VERDICT"};
 constexpr Field MIRROR_LAT{111, 119, "A LATITUDE OR BLANKS"}, MIRROR_LON{120, 129, "A LONGITUDE OR BLANKS"};
 constexpr Field MIRROR_RMS{130, 135, "AN RMS RESIDUAL OR BLANKS"};
-constexpr std::size_t FIX_RECORD_COLUMNS = 135;
+constexpr std::size_t FIX_RECORD_COLUMNS_BEFORE_DEPTH = 135;
+constexpr Field DEPTH{137, 141, "A DEPTH IN METRES"}, DEPTH_LO{143, 147, "A DEPTH IN METRES"};
+constexpr Field DEPTH_HI{149, 153, "A DEPTH IN METRES"}, POOR{155, 158, "POOR OR BLANKS"};
+constexpr std::size_t FIX_RECORD_COLUMNS = 158;
 constexpr Field ZONE_RADIUS{66, 71, "A RADIUS IN METRES"}, ZONE_SIDE{73, 78, "FIX OR MIRROR"};
 constexpr std::size_t ALARM_RECORD_COLUMNS = 78;
 
@@ -114,6 +117,11 @@ std::string fix_record_line(const FixRecord& r) {
   if (r.mirror) {
     line += fixed_field(r.mirror_lat, 9, 4) + fixed_field(r.mirror_lon, 10, 4) + fixed_field(r.mirror_rms, 6, 2);
   }
+  if (r.has_depth) {
+    line.resize(FIX_RECORD_COLUMNS_BEFORE_DEPTH, ' ');
+    line += ' ' + fixed_field(r.depth, 5, 0) + ' ' + fixed_field(r.depth_lo, 5, 0) + ' ' + fixed_field(r.depth_hi, 5, 0);
+    line += r.poor ? " POOR" : "";
+  }
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
 }
@@ -170,8 +178,17 @@ FixRecordReading read_fix_record(std::string_view line) {
       take(decimal(line, MIRROR_LON, -180, 180), r.mirror_lon, line, MIRROR_LON, error);
       take(decimal(line, MIRROR_RMS, 0, 1e6), r.mirror_rms, line, MIRROR_RMS, error);
     }
+    r.has_depth = !trimmed(line.substr(std::min(line.size(), FIX_RECORD_COLUMNS_BEFORE_DEPTH))).empty();
+    if (r.has_depth) {
+      take(decimal(line, DEPTH, 0, 99999), r.depth, line, DEPTH, error);
+      take(decimal(line, DEPTH_LO, 0, 99999), r.depth_lo, line, DEPTH_LO, error);
+      take(decimal(line, DEPTH_HI, 0, 99999), r.depth_hi, line, DEPTH_HI, error);
+      const std::string_view poor = trimmed(columns(line, POOR));
+      r.poor = poor == "POOR";
+      if (!r.poor && !poor.empty() && error.empty()) error = complaint(line, POOR);
+    }
     if (error.empty() && trimmed(line.substr(std::min(line.size(), FIX_RECORD_COLUMNS))).size() > 0)
-      error = "TEXT AFTER COLUMN 135";
+      error = "TEXT AFTER COLUMN 158";
   }
   if (error.empty()) out.record = r;
   return out;

@@ -60,16 +60,23 @@ std::string upper(std::string s) {
   return s;
 }
 
-// How the operator reads the verdict; the fix file writes OTHER_SIDE.
+// How the operator reads the verdict; the fix file writes OTHER_SIDE. An
+// OTHER SIDE fix is made where the bearings fit, across from the click.
 const char* verdict_words(FixVerdict v) {
   switch (v) {
     case FixVerdict::RESOLVED: return "RESOLVED";
     case FixVerdict::AMBIGUOUS: return "AMBIGUOUS (BOTH SIDES FIT: A TURN WILL TELL THEM APART)";
-    case FixVerdict::OTHER_SIDE: return "OTHER SIDE (THE MIRROR FITS BETTER: THE CLICK WAS ON THE MIRROR CROSSING)";
+    case FixVerdict::OTHER_SIDE:
+      return "OTHER SIDE (THE CLICK WAS ON THE MIRROR CROSSING: THE FIX IS MADE ON THE SIDE THAT FITS)";
     case FixVerdict::NO_FIX: break;
   }
   return "NO FIX";
 }
+
+// A label and its value with one blank between, however wide the value:
+// the number's field is right-justified, so its own leading blanks go.
+std::string bare(const std::string& field) { return field.substr(std::min(field.find_first_not_of(' '), field.size())); }
+std::string labelled(const std::string& label, const std::string& field) { return label + " " + bare(field); }
 
 }  // namespace
 
@@ -139,6 +146,10 @@ void FIX_WHALE_AT_CURSOR() {
   request.lon = CURSLONG;
   request.capture = FIX_CAPTURE_NM();
   request.sigma = SETTINGS.fix_sigma_deg;
+  request.depth_min_m = SETTINGS.fix_depth_min_m;
+  request.depth_max_m = SETTINGS.fix_depth_max_m;
+  request.swim_mps = SETTINGS.fix_swim_mps;
+  request.array_depth_m = SETTINGS.fix_array_depth_m;
 
   // The bearings the plot shows: young enough by DEADTIME (all in a replay).
   // A replayed bearing carries no time: its origin is the recorded one.
@@ -160,8 +171,10 @@ void FIX_WHALE_AT_CURSOR() {
   WhaleFix fix;
   FIX_WHALE(request, fix);
   if (fix.verdict == FixVerdict::NO_FIX) {
-    write_line(MAIN_WINDOW, " WHALE FIX: NO FIX: " + upper(fix.reason) + " (" + std::to_string(fix.n) +
-                                " BEARINGS WITHIN " + fixed_field(request.capture, 4, 2) + " NM OF THE CURSOR)");
+    std::string line = " WHALE FIX: NO FIX: " + upper(fix.reason) + " (" + std::to_string(fix.n) + " BEARINGS WITHIN " +
+                       bare(fixed_field(request.capture, 4, 2)) + " NM OF THE CURSOR";
+    if (fix.stale > 0) line += ", " + std::to_string(fix.stale) + " LEFT OUT: TAKEN WHILE THE GPS POSITION WAS STALE";
+    write_line(MAIN_WINDOW, line + ")");
     return;
   }
 
@@ -183,14 +196,26 @@ void FIX_WHALE_AT_CURSOR() {
   mark.ambiguous = fix.verdict == FixVerdict::AMBIGUOUS && fix.mirror;
   mark.mirror_lat = fix.mirror_lat;
   mark.mirror_lon = fix.mirror_lon;
+  mark.mirror_major = fix.mirror_major;
+  mark.mirror_minor = fix.mirror_minor;
+  mark.mirror_orient = fix.mirror_orient;
   mark.pack = now;
   FEED_WHALE_FIX(mark);
 
-  std::string line = " WHALE FIX " + std::to_string(LASTWHALE) + ": " + position_of(fix.lat, fix.lon) + "  RANGE" +
-                     fixed_field(range, 6, 2) + " NM BEARING" + fixed_field(bearing, 5, 0) + " FROM SHIP  " +
-                     std::to_string(fix.n) + " BEARINGS  RMS" + fixed_field(fix.rms, 5, 2) + " DEG  95% ELLIPSE" +
-                     fixed_field(fix.major, 6, 3) + " X" + fixed_field(fix.minor, 6, 3) + " NM, MAJOR AXIS" +
-                     fixed_field(fix.orient, 5, 0) + "  " + verdict_words(fix.verdict);
+  std::string line = " WHALE FIX " + std::to_string(LASTWHALE) + ": " + position_of(fix.lat, fix.lon) + "  " +
+                     labelled("RANGE", fixed_field(range, 6, 2)) + " NM " + labelled("BEARING", fixed_field(bearing, 5, 0)) +
+                     " FROM SHIP  " + std::to_string(fix.n) + " BEARINGS  " + labelled("RMS", fixed_field(fix.rms, 5, 2)) +
+                     " DEG  " + labelled("95% ELLIPSE", fixed_field(fix.major, 6, 3)) + " " +
+                     labelled("X", fixed_field(fix.minor, 6, 3)) + " NM, " +
+                     labelled("MAJOR AXIS", fixed_field(fix.orient, 5, 0)) + "  " +
+                     labelled("DEPTH", fixed_field(fix.depth, 5, 0)) + " M (" +
+                     bare(fixed_field(fix.depth_lo, 5, 0)) + " TO " +
+                     bare(fixed_field(fix.depth_hi, 5, 0)) + ")  ";
+  if (fix.poor)
+    line += "POOR FIT (THE BEARINGS SPREAD MORE THAN " + bare(fixed_field(request.sigma, 5, 1)) +
+            " DEG: THE ELLIPSE IS WIDENED)  ";
+  if (fix.stale > 0) line += std::to_string(fix.stale) + " STALE BEARINGS LEFT OUT  ";
+  line += verdict_words(fix.verdict);
   if (mark.ambiguous) line += "  MIRROR " + position_of(fix.mirror_lat, fix.mirror_lon);
   write_line(MAIN_WINDOW, line);
 
@@ -210,6 +235,11 @@ void FIX_WHALE_AT_CURSOR() {
   record.mirror_lat = fix.mirror_lat;
   record.mirror_lon = fix.mirror_lon;
   record.mirror_rms = fix.mirror_rms;
+  record.has_depth = true;
+  record.depth = fix.depth;
+  record.depth_lo = fix.depth_lo;
+  record.depth_hi = fix.depth_hi;
+  record.poor = fix.poor;
   RECORD_WHALE_FIX(record);
 
   ZONE_CHECK();  // a whale fixed inside the exclusion zone: the alarm, before the plot shows it

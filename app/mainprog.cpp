@@ -51,6 +51,7 @@
 #include "ui/bridgefeed.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"
+#include "ui/whalefix.h"
 #include "ui/zonealarm.h"
 
 namespace {
@@ -207,6 +208,7 @@ void MAIN_STARTUP() {
   // loop's first poll carry the start-up time (0 after the first fix), not a
   // time before the run that would spoil the course and speed over them.
   ITNOW = ITSTART;
+  TRACK_SHIP_POSITION();
 
   REDRAW();
   POLLINT = GPS_POLL_SECONDS;
@@ -231,6 +233,7 @@ void MAIN_LOOP_PASS() {
       CURLAT = GPSLAT;
       CURLONG = GPSLONG;
       ITNOW = packed_now();
+      TRACK_SHIP_POSITION();  // the towed array follows every position the ship reports
     }
   }
 

@@ -54,6 +54,9 @@ struct SharedState {
   Table<int32_t, MAXBEAR> XPACKXX; // packed local time of the bearing, seconds (as ITNOW); 0 after a replay
   Table<double, MAXBEAR> XBEAR1;   // first candidate bearing, degrees true
   Table<double, MAXBEAR> XBEAR2;   // second candidate bearing, degrees true
+  Table<double, MAXBEAR> XCONE;    // the bearing as measured: degrees from the array's axis, 0 ahead to 180 astern
+  Table<double, MAXBEAR> XSECXX;   // time of the bearing, seconds: packed local time (as ITNOW) in a live run,
+                                   // the record's date and time (as a recorded position's) in a replay
   int32_t NBEAR = 0;               // bearing lines; entries 1..NBEAR are valid
 
   // --- Marked positions (right clicks)
@@ -142,6 +145,7 @@ struct SharedState {
   int32_t NREC = 0;                    // record sequence number, 0..999
   Text<12> TRACKFILE, BAKFILE, LOGFILE;  // output file names
   Text<12> FIXFILE;                      // whale fix file name (FIX_hhmm.Mdd)
+  Text<40> REPFILE;                      // the track file being replayed, as the operator typed it
 };
 
 extern SharedState STATE;
@@ -160,6 +164,8 @@ inline auto& XTIMEXX = STATE.XTIMEXX;
 inline auto& XPACKXX = STATE.XPACKXX;
 inline auto& XBEAR1 = STATE.XBEAR1;
 inline auto& XBEAR2 = STATE.XBEAR2;
+inline auto& XCONE = STATE.XCONE;
+inline auto& XSECXX = STATE.XSECXX;
 inline auto& NBEAR = STATE.NBEAR;
 inline auto& WLATXX = STATE.WLATXX;
 inline auto& WLONGXX = STATE.WLONGXX;
@@ -246,3 +252,4 @@ inline auto& TRACKFILE = STATE.TRACKFILE;
 inline auto& BAKFILE = STATE.BAKFILE;
 inline auto& LOGFILE = STATE.LOGFILE;
 inline auto& FIXFILE = STATE.FIXFILE;
+inline auto& REPFILE = STATE.REPFILE;

@@ -31,6 +31,8 @@ void MAKE_ROOM_FOR_BEARING() {
     XPACKXX.drop_first(MAXBEAR);
     XBEAR1.drop_first(MAXBEAR);
     XBEAR2.drop_first(MAXBEAR);
+    XCONE.drop_first(MAXBEAR);
+    XSECXX.drop_first(MAXBEAR);
     NBEAR = MAXBEAR - 1;
     if (!told_bearings_full) {
       told_bearings_full = true;

@@ -29,6 +29,8 @@ void PLOT_NEW_BEARING() {
   XLONGXX[NBEAR] = LONGXX[i];
   XTIMEXX[NBEAR] = 60.0 * IHR + IMIN;
   XPACKXX[NBEAR] = packed_clock_now();  // the line ages from this moment
+  XSECXX[NBEAR] = XPACKXX[NBEAR];       // the fit places it on the towed track at this moment
+  XCONE[NBEAR] = BEAR;
 
   // A towed pair cannot tell port from starboard: one line each side.
   XBEAR1[NBEAR] = HEADING - BEAR;

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "core/tables.h"
 #include "core/text.h"
 #include "record/fixfile.h"
+#include "record/recordedtrack.h"
 #include "geo/greatcircle.h"
 #include "platform/stop.h"
 #include "platform/textio.h"
@@ -345,6 +347,11 @@ bool replay_bearing_record(Replay& r, const Line& ALINE) {
   XLONGXX[NBEAR] = lon;
   XBEAR1[NBEAR] = bear1;
   XBEAR2[NBEAR] = bear2;
+  // The fit at the cursor places the bearing on the towed track rebuilt from
+  // the recorded positions, at the record's own date and time.
+  XCONE[NBEAR] = bearing;
+  const std::optional<long long> when = record_seconds(ALINE.text);
+  XSECXX[NBEAR] = when ? static_cast<double>(*when) : NAN;
   return true;
 }
 
@@ -449,6 +456,7 @@ void GETREPLAY() {
   write_line(REPLAY_WINDOW, " INPUT NAME OF VELT FILE TO BE PLAYED BACK: ");
   Text<40> REPNAME(typed_answer());
   r.file.name = std::string(REPNAME.trimmed());
+  REPFILE = REPNAME;
   r.file.handle.reset(std::fopen(r.file.name.c_str(), "r"));
   if (!r.file.handle) {
     std::string reason = std::strerror(errno);

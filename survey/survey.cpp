@@ -11,17 +11,8 @@
 #include <string>
 
 #include "core/freeform.h"
-#include "geo/greatcircle.h"
 
 namespace {
-
-// The array lies along the ship's track, so its axis at the hydrophones is
-// the track's direction there. Positions in the files keep 4 decimals (some
-// 11 m), so the direction between neighbouring fixes a few tens of metres
-// apart would be off by degrees; the chord of the track from this far before
-// the hydrophones to this far after them is not, and on a steady turn a chord
-// centred on a point runs parallel to the track at that point.
-constexpr double HEADING_HALF_CHORD_NM = 0.1;
 
 // Two-digit years: the records were written from 1970 on.
 constexpr int CENTURY_PIVOT = 70;
@@ -44,105 +35,9 @@ long long days_from_civil(int year, int month, int day) {
   return sys_days{std::chrono::year{year} / month / day}.time_since_epoch().count();
 }
 
-// Course and distance of a leg, the shorter way across the 180 degree
-// meridian (GREATCIRCLE compares longitudes as plain numbers).
-void leg_of(const TrackPoint& a, const TrackPoint& b, double& course, double& nm) {
-  if (a.lat == b.lat && a.lon == b.lon) {
-    course = 0;
-    nm = 0;  // GREATCIRCLE gives identical points a small distance of its own
-    return;
-  }
-  double lat1 = a.lat, lon1 = a.lon, lat2 = b.lat, lon2 = b.lon;
-  if (lon2 - lon1 > 180) lon2 -= 360;
-  if (lon2 - lon1 < -180) lon2 += 360;
-  course = -1.0;
-  GREATCIRCLE(lat1, lon1, lat2, lon2, course, nm);
-}
-
-TrackPoint travel(const TrackPoint& from, double course, double nm) {
-  TrackPoint to = from;
-  if (nm == 0) return to;
-  double lat1 = from.lat, lon1 = from.lon;
-  GREATCIRCLE(lat1, lon1, to.lat, to.lon, course, nm);
-  if (to.lon < -180) to.lon += 360;
-  return to;
-}
-
-// The first leg along which the ship moved: its index, or points.size().
-std::size_t first_moving_leg(const TrackPath& path) {
-  for (std::size_t i = 0; i + 1 < path.points.size(); ++i)
-    if (path.along[i + 1] > path.along[i]) return i;
-  return path.points.size();
-}
-
-// The point `s` nautical miles along the track from its first point; before
-// it (s < 0), astern of the first point along the first leg's course.
-TrackPoint point_along(const TrackPath& path, double s) {
-  const auto& p = path.points;
-  if (s <= 0) {
-    std::size_t i = first_moving_leg(path);
-    if (i == p.size() || s == 0) return p.front();
-    double course, nm;
-    leg_of(p[i], p[i + 1], course, nm);
-    return travel(p.front(), course, s);  // a negative distance runs the reversed course
-  }
-  if (s >= path.along.back()) return p.back();
-  std::size_t j = std::upper_bound(path.along.begin(), path.along.end(), s) - path.along.begin();
-  std::size_t i = j - 1;  // along[i] <= s < along[j]: a leg the ship moved on
-  double course, nm;
-  leg_of(p[i], p[j], course, nm);
-  return travel(p[i], course, s - path.along[i]);
-}
-
-// Distance run along the track at `time`, between the points around it.
-double along_at(const TrackPath& path, long long time) {
-  const auto& p = path.points;
-  if (time <= p.front().time) return 0;
-  if (time >= p.back().time) return path.along.back();
-  auto after = std::upper_bound(p.begin(), p.end(), time,
-                                [](long long t, const TrackPoint& q) { return t < q.time; });
-  std::size_t j = after - p.begin(), i = j - 1;
-  double f = static_cast<double>(time - p[i].time) / static_cast<double>(p[j].time - p[i].time);
-  return path.along[i] + f * (path.along[j] - path.along[i]);
-}
-
-// The track's direction at `s` nautical miles along it (see HEADING_HALF_CHORD_NM).
-double heading_along(const TrackPath& path, double s) {
-  const double end = path.along.back();
-  if (s <= 0) {
-    std::size_t i = first_moving_leg(path);
-    double course = 0, nm;
-    if (i < path.points.size()) leg_of(path.points[i], path.points[i + 1], course, nm);
-    if (end <= 2 * HEADING_HALF_CHORD_NM) return course;
-    s = 0;
-  }
-  double lo = std::clamp(s - HEADING_HALF_CHORD_NM, 0.0, end);
-  double hi = std::clamp(s + HEADING_HALF_CHORD_NM, 0.0, end);
-  if (lo == 0) hi = std::min(end, 2 * HEADING_HALF_CHORD_NM);
-  if (hi == end) lo = std::max(0.0, end - 2 * HEADING_HALF_CHORD_NM);
-  double course, nm;
-  leg_of(point_along(path, lo), point_along(path, hi), course, nm);
-  return course;
-}
-
 double to_0_360(double degrees) {
   double d = std::fmod(degrees, 360.0);
   return d < 0 ? d + 360.0 : d;
-}
-
-// The text of a course record: 15 blanks, the course (5 columns, 0
-// decimals), the speed (5 columns, 1 decimal); asterisks or blanks read NaN.
-void course_and_speed(const std::string& text, double& course, double& speed) {
-  auto field = [&text](std::size_t first) -> double {
-    if (text.size() < first + 5) return NAN;
-    std::string f = text.substr(first, 5);
-    char* end = nullptr;
-    double v = std::strtod(f.c_str(), &end);
-    while (end && *end == ' ') ++end;
-    return end != f.c_str() && end && *end == '\0' ? v : NAN;
-  };
-  course = field(15);
-  speed = field(20);
 }
 
 std::string at_line(const std::string& path, long line) { return path + ", line " + std::to_string(line); }
@@ -218,29 +113,6 @@ bool read_fixes(const std::string& path, std::vector<SurveyFix>& fixes, std::vec
     return false;
   }
   return true;
-}
-
-// The track points of records with a position, in time order. A record
-// earlier than the one before it (the computer's clock set back) is left out
-// with a warning; of records in one second the last counts.
-std::vector<TrackPoint> positions_of(const std::vector<SurveyRecord>& records, const std::string& path,
-                                     std::vector<std::string>& warnings) {
-  std::vector<TrackPoint> points;
-  for (const auto& r : records) {
-    double lat = *r.values.latitude, lon = *r.values.longitude;
-    if (lat == 0 && lon == 0) continue;  // no position yet
-    TrackPoint p{r.time, lat, lon};
-    if (r.values.kind == '*') course_and_speed(r.text, p.course, p.speed);
-    if (!points.empty() && p.time < points.back().time) {
-      warnings.push_back(at_line(path, r.line) + ": earlier than the record before it: left out of the track");
-      continue;
-    }
-    if (!points.empty() && p.time == points.back().time)
-      points.back() = p;
-    else
-      points.push_back(p);
-  }
-  return points;
 }
 
 // Line 7 of BRONVELT2.INP, read as the live program reads it (free form, one
@@ -331,37 +203,26 @@ std::optional<SurveyRecord> read_survey_record(std::string_view line, std::strin
 }
 
 std::string survey_companion(const std::string& track_path, std::string_view prefix) {
-  std::string folder = folder_of(track_path);
-  std::string name = track_path.substr(folder.size());
-  if (name.size() != 12 || name[8] != '.' || prefix.size() != 4) return {};
-  return folder + std::string(prefix) + name.substr(4);
+  return record_companion(track_path, prefix);
 }
 
-TrackPath make_track_path(std::vector<TrackPoint> points) {
-  TrackPath path;
-  path.points = std::move(points);
-  path.along.resize(path.points.size(), 0.0);
-  for (std::size_t i = 1; i < path.points.size(); ++i) {
-    double course, nm;
-    leg_of(path.points[i - 1], path.points[i], course, nm);
-    path.along[i] = path.along[i - 1] + nm;
-  }
-  return path;
-}
-
-TrackPoint survey_ship_at(const TrackPath& track, long long time) {
-  TrackPoint p = point_along(track, along_at(track, time));
+TrackPoint survey_ship_at(const SurveyTrack& track, long long time) {
+  TrackPoint p;
   p.time = time;
+  TOWED_SHIP_AT(track.path, static_cast<double>(time), p.lat, p.lon);
   return p;
 }
 
-void survey_hydrophones_at(const TrackPath& track, long long time, double tow_nm, double& lat, double& lon,
-                           double& heading) {
-  double s = along_at(track, time) - tow_nm;
-  TrackPoint p = point_along(track, s);
-  lat = p.lat;
-  lon = p.lon;
-  heading = heading_along(track, s);
+FixBearing survey_fix_bearing(const SurveyBearing& bearing) {
+  FixBearing b;
+  b.lat = bearing.lat;
+  b.lon = bearing.lon;
+  b.axis = bearing.axis;
+  b.cone = bearing.relative;
+  b.time = static_cast<double>(bearing.time);
+  b.bear1 = bearing.bear1;
+  b.bear2 = bearing.bear2;
+  return b;
 }
 
 std::string survey_iso_time(long long time, long long shift_seconds) {
@@ -399,21 +260,15 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
   }
 
   // The track: the log file's fixes when it is there, else the records'.
-  std::vector<TrackPoint> points;
-  std::string log = survey_companion(path, "LOG_");
-  if (!log.empty() && log != path && std::ifstream(log)) {
-    std::vector<SurveyRecord> fixes;
-    if (!read_records(log, fixes, survey.warnings, error)) return false;
-    points = positions_of(fixes, log, survey.warnings);
-    if (points.size() >= 2) {
-      survey.log_path = log;
-      survey.track_from_log = true;
-    } else {
-      survey.warnings.push_back(log + ": fewer than two fixes: the track is taken from the records");
-    }
+  RecordedTrack recorded;
+  if (!READ_RECORDED_TRACK(path, recorded, error)) return false;
+  survey.log_path = recorded.log_path;
+  survey.track_from_log = !recorded.log_path.empty();
+  survey.warnings.insert(survey.warnings.end(), recorded.warnings.begin(), recorded.warnings.end());
+  for (const RecordedPosition& p : recorded.points) {
+    survey.track.points.push_back(TrackPoint{p.time, p.lat, p.lon, p.course, p.speed});
+    TOWED_ADD(survey.track.path, static_cast<double>(p.time), p.lat, p.lon);
   }
-  if (!survey.track_from_log) points = positions_of(survey.records, path, survey.warnings);
-  survey.track = make_track_path(std::move(points));
 
   if (options.read_fixes) {
     std::string fixes = fix_file_for(path);
@@ -424,24 +279,22 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
     }
   }
 
-  const bool moved = !survey.track.points.empty() && survey.track.along.back() > 0;
   for (std::size_t i = 0; i < survey.records.size(); ++i) {
     const SurveyRecord& r = survey.records[i];
     if (r.values.kind != 'D') continue;
-    if (!moved) {
-      survey.warnings.push_back(at_line(path, r.line) + ": bearing left out: the ship has no track to give it an axis");
-      continue;
-    }
     SurveyBearing b;
     b.record = i;
     b.time = r.time;
     b.relative = *r.values.bearing;
+    if (!TOWED_AT(survey.track.path, static_cast<double>(r.time), survey.tow_nm, b.lat, b.lon, b.axis)) {
+      survey.warnings.push_back(at_line(path, r.line) + ": bearing left out: the ship has no track to give it an axis");
+      continue;
+    }
     TrackPoint ship = survey_ship_at(survey.track, r.time);
     b.ship_lat = ship.lat;
     b.ship_lon = ship.lon;
-    survey_hydrophones_at(survey.track, r.time, survey.tow_nm, b.lat, b.lon, b.heading);
-    b.bear1 = to_0_360(b.heading - b.relative);
-    b.bear2 = to_0_360(b.heading + b.relative);
+    b.bear1 = to_0_360(b.axis - b.relative);
+    b.bear2 = to_0_360(b.axis + b.relative);
     survey.bearings.push_back(b);
   }
   return true;

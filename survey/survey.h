@@ -3,12 +3,12 @@
 // beside the track file, else from the records' own positions) and every
 // bearing with the place the hydrophones had when it was taken.
 //
-// Unlike the replay, which rebuilds the plot as the operator saw it, this
-// places each bearing where the towed hydrophones really were: the point the
-// ship passed the tow distance earlier along its track, between the fixes
-// around it, with the array's axis along the track there. The record layout
-// is read by the replay's own reader; only the fields replay has no use for
-// (sequence number, effort mark, date, text) are taken here.
+// Unlike the replay's drawn lines, which show the plot as the operator saw
+// it, this places each bearing where the towed array was (TOWED_AT: the
+// hydrophones along the wake, the array's axis there), as the fix at the
+// cursor does live and in a replay. The record layout is read by the
+// replay's own reader; only the fields replay has no use for (sequence
+// number, effort mark, date, text) are taken here.
 //
 // Plain values in and out: no shared tracking state, no window layer.
 #pragma once
@@ -19,7 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "locate/towed.h"
+#include "locate/whalefix.h"
 #include "record/fixfile.h"
+#include "record/recordedtrack.h"
 #include "record/replay.h"
 
 // The live program converts the tow distance of BRONVELT2.INP with 1853 m to
@@ -47,26 +50,26 @@ struct TrackPoint {
   double course = NAN, speed = NAN;  // of a course record ("*"): degrees true, knots; NaN otherwise
 };
 
-// A "D" record with the place and axis of the hydrophones when it was taken.
+// A "D" record with the place and axis of the array when it was taken.
 struct SurveyBearing {
   std::size_t record = 0;   // index into Survey::records
   long long time = 0;
-  double relative = 0;      // the bearing as recorded, degrees from the array's axis
+  double relative = 0;      // the bearing as recorded: the cone angle from the array's axis, degrees
   double ship_lat = 0, ship_lon = 0;  // the ship at the bearing's time
-  double lat = 0, lon = 0;  // origin: the hydrophones, the tow distance back along the track
-  double heading = 0;       // the track's direction at the origin, degrees true
-  double bear1 = 0, bear2 = 0;  // heading - relative and heading + relative, 0 to 360
+  double lat = 0, lon = 0;  // origin: the hydrophones, the tow distance back along the wake
+  double axis = 0;          // the array's axis there, degrees true
+  double bear1 = 0, bear2 = 0;  // axis - relative and axis + relative, 0 to 360
 };
 
-// The ship's track with the distance run along it, for finding where the
-// ship was at a time and where it had been a distance earlier.
-struct TrackPath {
+// The ship's track: its recorded positions, and the towed array's path
+// built from them.
+struct SurveyTrack {
   std::vector<TrackPoint> points;  // in time order, times strictly increasing
-  std::vector<double> along;       // nautical miles run from points[0] to each point
+  TowedTrack path;                 // the same positions, times as SurveyRecord::time
 };
 
-// Builds the path from points in time order (as Survey::track holds them).
-TrackPath make_track_path(std::vector<TrackPoint> points);
+// The bearing as the whale fit takes it.
+FixBearing survey_fix_bearing(const SurveyBearing& bearing);
 
 // A whale fix of the FIX_ file beside the track file.
 struct SurveyFix {
@@ -84,7 +87,7 @@ struct Survey {
   std::string track_path;
   std::string log_path;            // the LOG_ file read, empty when there was none
   std::vector<SurveyRecord> records;  // the readable records of the track file, in file order
-  TrackPath track;                 // the ship's positions in time order
+  SurveyTrack track;               // the ship's positions in time order
   bool track_from_log = false;     // the positions are the LOG_ file's fixes
   std::vector<SurveyBearing> bearings;  // bearing records that could be placed, in file order
   std::string fix_path;            // the FIX_ file read, empty when none was there (or none was asked for)
@@ -113,14 +116,7 @@ std::optional<SurveyRecord> read_survey_record(std::string_view line, std::strin
 
 // The ship's position at `time`, between the track points around it (the
 // first or last point outside the track). The track must not be empty.
-TrackPoint survey_ship_at(const TrackPath& track, long long time);
-
-// Where the hydrophones were at `time`, towed `tow_nm` behind the ship along
-// its track, and the track's direction there (degrees true). Before the ship
-// had run the tow distance from the first point, the hydrophones stream
-// straight astern of the first leg. The track must not be empty.
-void survey_hydrophones_at(const TrackPath& track, long long time, double tow_nm, double& lat, double& lon,
-                           double& heading);
+TrackPoint survey_ship_at(const SurveyTrack& track, long long time);
 
 // "2026-03-15T09:04:50" for a time as SurveyRecord::time, shifted by
 // `shift_seconds` (to give UTC from the computer's local time).

@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     request.lat = lat;
     request.lon = lon;
     request.sigma = o.sigma;
-    for (const SurveyBearing* b : chosen) request.bearings.push_back({b->lat, b->lon, b->bear1, b->bear2, 0});
+    for (const SurveyBearing* b : chosen) request.bearings.push_back(survey_fix_bearing(*b));
     WhaleFix fix;
     FIX_WHALE(request, fix);
 

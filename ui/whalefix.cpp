@@ -15,10 +15,12 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "geo/greatcircle.h"
+#include "locate/towed.h"
 #include "locate/whalefix.h"
 #include "platform/textio.h"
 #include "plot/redraw.h"
 #include "record/fixfile.h"
+#include "record/recordedtrack.h"
 #include "ui/bridgefeed.h"
 #include "ui/zonealarm.h"
 
@@ -28,28 +30,6 @@ namespace {
 // pointer: about the width of the pointer's arrow and a line's thickness
 // either side, so lines the operator sees apart from the crossing stay out.
 constexpr double CAPTURE_PIXELS = 25.0;
-
-struct TrackPoint {
-  double t, lat, lon;
-};
-
-// Point K (1-based) of the track: the stored fixes, then the latest
-// position when it is newer than the newest fix.
-long track_points() {
-  const bool latest_newer = ITSTART != 0 && NFIX >= 1 && ITNOW - ITSTART > TIMEXX[NFIX];
-  return NFIX + (latest_newer ? 1 : 0);
-}
-TrackPoint track_point(long k) {
-  if (k > NFIX) return {static_cast<double>(ITNOW - ITSTART), CURLAT, CURLONG};
-  return {TIMEXX[k], LATXX[k], LONGXX[k]};
-}
-
-// Nautical miles between two nearby points, on the plane of the chart.
-double flat_nm(double lat1, double lon1, double lat2, double lon2) {
-  const double north = (lat2 - lat1) * 60.0;
-  const double east = (lon2 - lon1) * 60.0 * COS_DEG(0.5 * (lat1 + lat2));
-  return std::hypot(north, east);
-}
 
 std::string position_of(double lat, double lon) {
   return position_text(lat, 'N', 'S') + " " + position_text(lon, 'E', 'W');
@@ -78,57 +58,28 @@ const char* verdict_words(FixVerdict v) {
 std::string bare(const std::string& field) { return field.substr(std::min(field.find_first_not_of(' '), field.size())); }
 std::string labelled(const std::string& label, const std::string& field) { return label + " " + bare(field); }
 
+// The ship's track of the replayed survey, from its recorded positions (the
+// log file's fixes when it is there). A file that cannot be read leaves the
+// track empty: its bearings cannot be placed, and the fix says so.
+TowedTrack replayed_track() {
+  TowedTrack track;
+  RecordedTrack recorded;
+  std::string error;
+  if (!READ_RECORDED_TRACK(std::string(REPFILE.trimmed()), recorded, error)) {
+    write_line(MAIN_WINDOW, " WHALE FIX: " + upper(error));
+    return track;
+  }
+  for (const RecordedPosition& p : recorded.points) TOWED_ADD(track, static_cast<double>(p.time), p.lat, p.lon);
+  return track;
+}
+
 }  // namespace
 
-void HYDROPHONES_AT(double T, double& LAT, double& LON) {
-  const long m = track_points();
-  if (m < 1) {
-    LAT = CURLAT;
-    LON = CURLONG;
-    return;
-  }
-  // k: the last point at or before T (binary search: the times only grow).
-  long lo = 1, hi = m, k = 0;
-  while (lo <= hi) {
-    const long mid = (lo + hi) / 2;
-    if (track_point(mid).t <= T) {
-      k = mid;
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-    }
-  }
-  TrackPoint first = track_point(1);
-  if (k < 1) {
-    LAT = first.lat;
-    LON = first.lon;
-    return;
-  }
-  TrackPoint a = track_point(k);
-  double lat = a.lat, lon = a.lon;
-  if (k < m) {
-    TrackPoint b = track_point(k + 1);
-    const double f = b.t > a.t ? (T - a.t) / (b.t - a.t) : 0.0;
-    lat = a.lat + f * (b.lat - a.lat);
-    lon = a.lon + f * (b.lon - a.lon);
-  }
-  // Back along the track, as the cable follows the ship's wake.
-  double remaining = TOWDIST;
-  for (; k >= 1; --k) {
-    TrackPoint p = track_point(k);
-    const double d = flat_nm(lat, lon, p.lat, p.lon);
-    if (d >= remaining && d > 0.0) {
-      const double f = remaining / d;
-      LAT = lat + f * (p.lat - lat);
-      LON = lon + f * (p.lon - lon);
-      return;
-    }
-    remaining -= d;
-    lat = p.lat;
-    lon = p.lon;
-  }
-  LAT = first.lat;
-  LON = first.lon;
+TowedTrack SHIPTRACK;
+
+void TRACK_SHIP_POSITION() {
+  if (REPLAY || (CURLAT == 0.0 && CURLONG == 0.0)) return;
+  TOWED_ADD(SHIPTRACK, static_cast<double>(ITNOW), CURLAT, CURLONG);
 }
 
 double FIX_CAPTURE_NM() {
@@ -151,20 +102,22 @@ void FIX_WHALE_AT_CURSOR() {
   request.swim_mps = SETTINGS.fix_swim_mps;
   request.array_depth_m = SETTINGS.fix_array_depth_m;
 
-  // The bearings the plot shows: young enough by DEADTIME (all in a replay).
-  // A replayed bearing carries no time: its origin is the recorded one.
+  // The bearings the plot shows: young enough by DEADTIME (all in a replay),
+  // each placed where the towed array was when it was taken. Live the ship's
+  // track is every GPS position; in a replay it is rebuilt from the recorded
+  // positions, as the offline tools rebuild it, so all three fit alike.
+  TowedTrack replayed;
+  if (REPLAY) replayed = replayed_track();
+  const TowedTrack& track = REPLAY ? replayed : SHIPTRACK;
   const int32_t now = REPLAY ? 0 : packed_clock_now();
   for (long i = 1; i <= NBEAR; ++i) {
+    if (!REPLAY && BEARING_AGE(i, now) > DEADTIME) continue;
     FixBearing b;
-    b.bear1 = XBEAR1[i];
-    b.bear2 = XBEAR2[i];
-    if (REPLAY || XPACKXX[i] == 0) {
-      b.lat = XLATXX[i];
-      b.lon = XLONGXX[i];
-    } else {
-      if (BEARING_AGE(i, now) > DEADTIME) continue;
-      HYDROPHONES_AT(static_cast<double>(XPACKXX[i] - ITSTART), b.lat, b.lon);
-    }
+    if (!std::isfinite(XSECXX[i]) || !TOWED_AT(track, XSECXX[i], TOWDIST, b.lat, b.lon, b.axis)) continue;
+    b.cone = XCONE[i];
+    b.time = XSECXX[i];
+    b.bear1 = std::fmod(b.axis - b.cone + 360.0, 360.0);
+    b.bear2 = std::fmod(b.axis + b.cone, 360.0);
     request.bearings.push_back(b);
   }
 

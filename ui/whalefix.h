@@ -3,6 +3,8 @@
 // menu); the fix is reported, drawn and recorded.
 #pragma once
 
+#include "locate/towed.h"
+
 // Fits the whale's position from the bearings young enough to be drawn whose
 // lines pass near the cursor's point (CURSLAT, CURSLONG), each from where the
 // hydrophones were when it was taken. Reports one line on the main window
@@ -11,11 +13,13 @@
 // reported with its reason and changes nothing else.
 void FIX_WHALE_AT_CURSOR();
 
-// Where the towed hydrophones were T seconds after the first fix (the
-// TIMEXX scale): the ship's track interpolated at T, then followed back along
-// the track for TOWDIST nautical miles. The track is the stored fixes and
-// the latest position (ITNOW). Before the track's start: its first point.
-void HYDROPHONES_AT(double T, double& LAT, double& LON);
+// The ship's track as the towed array's model sees it in a live run: every
+// GPS position as it arrives, at its packed local time (ITNOW).
+extern TowedTrack SHIPTRACK;
+
+// Appends the ship's latest position (CURLAT, CURLONG at ITNOW) to SHIPTRACK;
+// nothing in a replay or before the first position.
+void TRACK_SHIP_POSITION();
 
 // How near the cursor a bearing line must pass to take part: the configured
 // capture distance (nautical miles), or less when zoomed in, so that only the

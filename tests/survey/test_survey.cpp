@@ -24,23 +24,6 @@ double distance_nm(double lat1, double lon1, double lat2, double lon2) {
   return nm;
 }
 
-TrackPoint travel(TrackPoint from, double course, double nm, long long seconds) {
-  TrackPoint to;
-  GREATCIRCLE(from.lat, from.lon, to.lat, to.lon, course, nm);
-  to.time = from.time + seconds;
-  return to;
-}
-
-// A ship at 10 knots, a fix a minute: `straight` minutes on `course`, then
-// `after` minutes on `course + turn`.
-std::vector<TrackPoint> track(double course, int straight, double turn = 0, int after = 0) {
-  std::vector<TrackPoint> points{{1000, 57.5, -7.0}};
-  const double leg = 10.0 / 60.0;
-  for (int i = 0; i < straight; ++i) points.push_back(travel(points.back(), course, leg, 60));
-  for (int i = 0; i < after; ++i) points.push_back(travel(points.back(), course + turn, leg, 60));
-  return points;
-}
-
 void copy_fixture(const std::string& name) {
   std::filesystem::copy_file(FIXTURES + name, name);
 }
@@ -107,61 +90,6 @@ TEST(SurveyRecord, CompanionFilesShareTheTimeAndDate) {
   EXPECT_EQ(survey_companion("/data/VELT0904.3150", "LOG_"), "");
 }
 
-TEST(Hydrophones, TheTowDistanceBackAlongAStraightTrack) {
-  TrackPath path = make_track_path(track(30.0, 10));
-  const double tow = 0.25;
-  // Halfway between two fixes, five minutes in.
-  long long t = 1000 + 5 * 60 + 30;
-  TrackPoint ship = survey_ship_at(path, t);
-  EXPECT_NEAR(distance_nm(path.points[0].lat, path.points[0].lon, ship.lat, ship.lon), 10.0 * 330 / 3600, 1e-4);
-  double lat, lon, heading;
-  survey_hydrophones_at(path, t, tow, lat, lon, heading);
-  EXPECT_NEAR(distance_nm(lat, lon, ship.lat, ship.lon), tow, 1e-4);
-  EXPECT_NEAR(heading, 30.0, 0.01);
-  double bearing = -1.0, nm;
-  GREATCIRCLE(lat, lon, ship.lat, ship.lon, bearing, nm);
-  EXPECT_NEAR(bearing, 30.0, 0.01) << "the ship is ahead of its hydrophones";
-}
-
-TEST(Hydrophones, FollowTheTrackRoundATurn) {
-  // North for five minutes, then east: half a mile astern one minute after
-  // the turn lies on the northward leg, a third of a mile short of the corner.
-  std::vector<TrackPoint> points = track(0.0, 5, 90.0, 5);
-  TrackPath path = make_track_path(points);
-  const TrackPoint corner = points[5];
-  long long t = corner.time + 60;
-  double lat, lon, heading;
-  survey_hydrophones_at(path, t, 0.5, lat, lon, heading);
-  EXPECT_NEAR(distance_nm(lat, lon, corner.lat, corner.lon), 0.5 - 10.0 / 60.0, 1e-3);
-  EXPECT_NEAR(lon, corner.lon, 1e-6) << "on the northward leg";
-  EXPECT_LT(lat, corner.lat);
-  EXPECT_NEAR(heading, 0.0, 0.05);
-  // Well past the corner the array lies along the new course.
-  survey_hydrophones_at(path, corner.time + 240, 0.2, lat, lon, heading);
-  EXPECT_NEAR(heading, 90.0, 0.2);
-}
-
-TEST(Hydrophones, BeforeTheShipHasRunTheTowDistance) {
-  TrackPath path = make_track_path(track(90.0, 5));
-  double lat, lon, heading;
-  // 30 seconds in, 0.083 miles run: the hydrophones stream astern of the start.
-  survey_hydrophones_at(path, 1030, 0.3, lat, lon, heading);
-  const TrackPoint& start = path.points[0];
-  EXPECT_NEAR(distance_nm(lat, lon, start.lat, start.lon), 0.3 - 10.0 * 30 / 3600, 1e-4);
-  EXPECT_LT(lon, start.lon);
-  EXPECT_NEAR(heading, 90.0, 0.05);
-}
-
-TEST(Hydrophones, AShipLyingStillDoesNotCreep) {
-  // Fixes at one place: the distance run stays 0 (GREATCIRCLE alone would
-  // give each pair of identical positions a small distance of its own).
-  std::vector<TrackPoint> points = track(0.0, 3);
-  for (int i = 0; i < 100; ++i) points.push_back({points.back().time + 10, points.back().lat, points.back().lon});
-  points.push_back(travel(points.back(), 0.0, 10.0 / 60.0, 60));
-  TrackPath path = make_track_path(points);
-  EXPECT_NEAR(path.along.back(), 4 * 10.0 / 60.0, 1e-4);
-}
-
 TEST(RecordedSurvey, TrackFromTheLogFileAndBearingsNearTheShip) {
   ScratchDir scratch;
   for (const char* name : {"VELT0904.315", "LOG_0904.315", "BRONVELT2.INP"}) copy_fixture(name);
@@ -212,7 +140,7 @@ TEST(RecordedSurvey, WithoutTheLogFileTheRecordsGiveTheTrack) {
   for (std::size_t i = 0; i < from_log.bearings.size(); ++i) {
     const SurveyBearing &a = from_log.bearings[i], &b = from_records.bearings[i];
     EXPECT_LT(distance_nm(a.lat, a.lon, b.lat, b.lon), 0.05) << i;
-    EXPECT_LT(std::fabs(std::remainder(a.heading - b.heading, 360.0)), 3.0) << i;
+    EXPECT_LT(std::fabs(std::remainder(a.axis - b.axis, 360.0)), 3.0) << i;
   }
 }
 

@@ -2,6 +2,8 @@
 // the plot shows them, each from where the hydrophones were, the fix
 // reported, kept for the plot and recorded in the fix file.
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/clock.h"
 #include "plot/redraw.h"
 #include "record/fixfile.h"
+#include "record/recordedtrack.h"
 #include "tests/ui/fixture.h"
 #include "ui/keys.h"
 #include "ui/whalefix.h"
@@ -56,38 +59,90 @@ class WhaleFixAtCursor : public uitest::UiTest {
     UiTest::TearDown();
   }
 
-  // A ship from START at 10 knots on `course`, turning by `turn` degrees
-  // after 5 minutes, for 10 minutes: a fix every 10 s and a bearing to the
-  // whale every 30 s from 300 m astern, as the bearing device reports it
-  // (relative to the heading, folded to 0..180) and the plot stores it.
+  // A ship from START at 10 knots on `course`, turning by `turn` degrees at
+  // a degree a second from 5 minutes on, for 10 minutes: every second's GPS
+  // position goes to the towed track, a fix is stored every 10 s, and every
+  // 30 s after the first minute comes a bearing to the whale measured where
+  // the hydrophones are (300 m back along the wake, found here by walking
+  // back over the ship's own positions) from the array's axis there (the
+  // ship's course when it passed that point), folded to 0..180 as the device
+  // reports it. The plot keeps its drawn lines by its own rule. The records
+  // a live run would write (bearings, and every stored fix in the log file)
+  // are kept for a replay of the same survey.
   void survey(double whale_lat, double whale_lon, double course, double turn) {
-    double lat = START_LAT, lon = START_LON;
+    std::vector<double> lats, lons, courses, runs;  // each second: position, course sailed on from it, run
+    double lat = START_LAT, lon = START_LON, heading = course, run = 0;
     NFIX = 0;
-    for (int t = 0; t <= 600; t += 10) {
-      const double heading = t <= 300 ? course : course + turn;
-      if (t > 0) sail(lat, lon, heading, 10.0 * 10.0 / 3600.0);
-      NFIX += 1;
-      LATXX[NFIX] = lat;
-      LONGXX[NFIX] = lon;
-      TIMEXX[NFIX] = t;
+    SHIPTRACK = TowedTrack{};
+    track_records.clear();
+    log_records.clear();
+    for (int t = 0; t <= 600; ++t) {
+      if (t > 300 && std::fabs(heading - course) < std::fabs(turn)) heading += turn > 0 ? 1.0 : -1.0;
+      lats.push_back(lat), lons.push_back(lon), courses.push_back(heading), runs.push_back(run);
+      CURLAT = lat, CURLONG = lon, ITNOW = ITSTART + t;
+      TRACK_SHIP_POSITION();
+      if (t % 10 == 0) {
+        NFIX += 1;
+        LATXX[NFIX] = lat;
+        LONGXX[NFIX] = lon;
+        TIMEXX[NFIX] = t;
+        log_records.push_back(record_line('*', t, lat, lon, ""));
+      }
       if (t % 30 == 0 && t > 60) {
-        double plat = lat, plon = lon;
-        sail(plat, plon, heading + 180.0, TOW_NM);
-        double rel = std::fmod(azimuth(plat, plon, whale_lat, whale_lon) - heading + 720.0, 360.0);
-        if (rel > 180.0) rel = 360.0 - rel;
+        std::size_t k = 0;
+        while (runs[k + 1] <= run - TOW_NM) ++k;
+        const double f = (run - TOW_NM - runs[k]) / (runs[k + 1] - runs[k]);
+        const double plat = lats[k] + f * (lats[k + 1] - lats[k]), plon = lons[k] + f * (lons[k + 1] - lons[k]);
+        double cone = std::fabs(std::remainder(azimuth(plat, plon, whale_lat, whale_lon) - courses[k], 360.0));
+        cone = std::round(cone * 10) / 10;  // as the device sends it
         NBEAR += 1;
         XLATXX[NBEAR] = lat;  // the drawn origin, not where the fit starts
         XLONGXX[NBEAR] = lon;
         XPACKXX[NBEAR] = ITSTART + t;
-        XBEAR1[NBEAR] = std::fmod(heading - rel + 360.0, 360.0);
-        XBEAR2[NBEAR] = std::fmod(heading + rel, 360.0);
+        XSECXX[NBEAR] = ITSTART + t;
+        XCONE[NBEAR] = cone;
+        XBEAR1[NBEAR] = std::fmod(heading - cone + 360.0, 360.0);
+        XBEAR2[NBEAR] = std::fmod(heading + cone, 360.0);
+        char text[8];
+        std::snprintf(text, sizeof text, "%5.1f", cone);
+        track_records.push_back(record_line('D', t, lat, lon, text));
       }
+      sail(lat, lon, heading, 10.0 / 3600.0);
+      run += 10.0 / 3600.0;
     }
-    CURLAT = lat;
-    CURLONG = lon;
+    CURLAT = lats.back();
+    CURLONG = lons.back();
     ITNOW = ITSTART + 600;
     HEADING = course + turn;
   }
+
+  // A record as the program writes it, `t` seconds after 09:00:00 on
+  // 15 March 2005, positions to 4 decimals.
+  static std::string record_line(char kind, int t, double lat, double lon, const std::string& text) {
+    char line[96];
+    std::snprintf(line, sizeof line, "  1%c.%02d%02d%02d 031505 %9.4f%10.4f %s", kind, 9, t / 60, t % 60, lat, lon,
+                  text.c_str());
+    return line;
+  }
+
+  // The records of survey() as the track and log files of a run, and the
+  // plot's bearing table as the replay of them leaves it.
+  void replay_of_survey() {
+    std::ofstream track("VELT0900.315"), log("LOG_0900.315");
+    for (const std::string& line : track_records) track << line << "\n";
+    for (const std::string& line : log_records) log << line << "\n";
+    track.close();
+    log.close();
+    REPFILE = "VELT0900.315";
+    REPLAY = true;
+    ITSTART = 0;
+    for (long i = 1; i <= NBEAR; ++i) {
+      XPACKXX[i] = 0;  // a replay carries no ages
+      XSECXX[i] = static_cast<double>(*record_seconds(track_records[i - 1]));
+    }
+  }
+
+  std::vector<std::string> track_records, log_records;
 
   void click_at(double lat, double lon) {
     CURSSET = true;
@@ -179,12 +234,15 @@ TEST_F(WhaleFixAtCursor, WhichBearingsTakePart) {
     double zoom;       // SCALE divided by this
     bool off;          // clicked 0.3 nm off the crossing
     int used;          // bearings used; 0: NO FIX
+    double within;     // nautical miles of the whale
   } cases[] = {
-      {"all eighteen bearings, 12 minutes old or younger", 60, 1, false, 18},
-      {"only bearings of the last 6 minutes", 6, 1, false, 9},
-      {"only bearings of the last 2 minutes: too few lines", 2, 1, false, 0},
-      {"0.3 nm off at the starting zoom: still captured", 60, 1, true, 18},
-      {"0.3 nm off, zoomed in eight times: the lines pass too far", 60, 8, true, 0},
+      {"all eighteen bearings, 12 minutes old or younger", 60, 1, false, 18, 0.02},
+      // The hydrophones go through the turn with these: the array's axis
+      // from the track is a few degrees off where the turn begins.
+      {"only bearings of the last 6 minutes", 6, 1, false, 9, 0.08},
+      {"only bearings of the last 2 minutes: too few lines", 2, 1, false, 0, 0},
+      {"0.3 nm off at the starting zoom: still captured", 60, 1, true, 18, 0.02},
+      {"0.3 nm off, zoomed in eight times: the lines pass too far", 60, 8, true, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +274,7 @@ TEST_F(WhaleFixAtCursor, WhichBearingsTakePart) {
       EXPECT_EQ(NWHALE, 1);
       ASSERT_EQ(records.size(), 1u);
       EXPECT_EQ(records[0].n, c.used);
-      EXPECT_LT(distance_nm(records[0].lat, records[0].lon, whale_lat, whale_lon), 0.02);
+      EXPECT_LT(distance_nm(records[0].lat, records[0].lon, whale_lat, whale_lon), c.within);
     }
   }
 
@@ -228,49 +286,44 @@ TEST_F(WhaleFixAtCursor, WhichBearingsTakePart) {
   EXPECT_EQ(NWHALE, 0);
 }
 
-// A replay: the recorded origins are used, the fix is shown and kept for the
-// plot, and nothing is written.
-TEST_F(WhaleFixAtCursor, ReplayFixesAreShownNotRecorded) {
-  double whale_lat = START_LAT, whale_lon = START_LON;
-  sail(whale_lat, whale_lon, 60.0, 2.0);
-  survey(whale_lat, whale_lon, 90.0, 40.0);
-  for (long i = 1; i <= NBEAR; ++i) XPACKXX[i] = 0;  // a replay carries no bearing times
-  REPLAY = true;
-  DEADTIME = 1;  // ages do not count in a replay
-  click_at(whale_lat, whale_lon);
-  FIX_WHALE_AT_CURSOR();
-  ASSERT_EQ(NWHALE, 1);
-  EXPECT_EQ(WHALEXX[1].pack, 0);
-  // The recorded origins are the ship's, 300 m ahead of the hydrophones: the
-  // fix is near the whale, not on it.
-  EXPECT_LT(distance_nm(WHALEXX[1].lat, WHALEXX[1].lon, whale_lat, whale_lon), 0.3);
-  EXPECT_TRUE(fix_records().empty());
-}
+// A replay rebuilds the towed track from the recorded positions (the log
+// file's, every stored fix, to 4 decimals) and fits as the live program did:
+// the same fix within what the records' rounding moves it. The fix is shown
+// and kept for the plot, and nothing is written.
+TEST_F(WhaleFixAtCursor, AReplayFixesWhereTheLiveRunDid) {
+  for (double turn : {40.0, 0.0}) {
+    SCOPED_TRACE(turn);
+    RESET_STATE();
+    FIXFILE = "FIX_0905.315";
+    std::ofstream("FIX_0905.315", std::ios::trunc).close();
+    TOWDIST = TOW_NM;
+    ITSTART = PACK_TIME(2005, 3, 15, 9, 0, 0);
+    double whale_lat = START_LAT, whale_lon = START_LON;
+    sail(whale_lat, whale_lon, 60.0, 2.0);
+    survey(whale_lat, whale_lon, 90.0, turn);
+    DEADTIME = 60;
+    SCALE = 10.0 / 60.0;
+    click_at(whale_lat, whale_lon);
+    FIX_WHALE_AT_CURSOR();
+    ASSERT_EQ(NWHALE, 1);
+    const WhaleMark live = WHALEXX[1];
+    ASSERT_EQ(fix_records().size(), 1u);
 
-// The hydrophones trail the ship by the tow distance along its track.
-TEST_F(WhaleFixAtCursor, HydrophonesTrailAlongTheTrack) {
-  survey(START_LAT, START_LON + 1.0, 90.0, 90.0);  // east for 5 minutes, then south
-  double lat = 0, lon = 0;
-
-  // Half way along the eastbound leg: 100 s of the track at 10 knots, then
-  // 300 m back along it.
-  HYDROPHONES_AT(150.0, lat, lon);
-  double want_lat = START_LAT, want_lon = START_LON;
-  sail(want_lat, want_lon, 90.0, 150.0 * 10.0 / 3600.0 - TOW_NM);
-  EXPECT_LT(distance_nm(lat, lon, want_lat, want_lon), 0.002);
-
-  // 20 s after the turn (about 0.056 nm south of the corner): the rest of
-  // the tow lies back along the eastbound leg, west of the corner.
-  HYDROPHONES_AT(320.0, lat, lon);
-  double corner_lat = LATXX[31], corner_lon = LONGXX[31];
-  EXPECT_NEAR(lat, corner_lat, 1e-6) << "on the eastbound leg";
-  EXPECT_NEAR(distance_nm(lat, lon, corner_lat, corner_lon), TOW_NM - 20.0 * 10.0 / 3600.0, 0.002);
-  EXPECT_LT(lon, corner_lon);
-
-  // Before the ship had run out its tow: the track's first point.
-  HYDROPHONES_AT(30.0, lat, lon);
-  EXPECT_EQ(lat, LATXX[1]);
-  EXPECT_EQ(lon, LONGXX[1]);
+    replay_of_survey();
+    DEADTIME = 1;  // ages do not count in a replay
+    FIX_WHALE_AT_CURSOR();
+    ASSERT_EQ(NWHALE, 2);
+    EXPECT_EQ(WHALEXX[2].pack, 0);
+    const double apart = distance_nm(WHALEXX[2].lat, WHALEXX[2].lon, live.lat, live.lon);
+    std::printf("turn %2.0f: live fix %.4f nm from the whale, the replay's %.4f nm from the live one\n", turn,
+                distance_nm(live.lat, live.lon, whale_lat, whale_lon), apart);
+    // Positions to 4 decimals (11 m) every 10 s: on a straight track they
+    // move the fix by hundredths of a metre; in the turn they leave the
+    // array's axis a degree or so apart for the bearings taken in the bend.
+    EXPECT_LT(apart, turn == 0 ? 0.002 : 0.02);
+    EXPECT_EQ(WHALEXX[2].ambiguous, live.ambiguous);
+    EXPECT_EQ(fix_records().size(), 1u) << "a replay records nothing";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// The ship's recorded positions for the towed track: see recordedtrack.h.
+#include "record/recordedtrack.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+#include "record/replay.h"
+
+namespace {
+
+// Two-digit years: the records were written from 1970 on.
+constexpr int CENTURY_PIVOT = 70;
+
+std::string_view trim_end(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Two digits of the line at column `first` (from 1); -1 when they are not.
+int two_digits(std::string_view line, std::size_t first) {
+  if (line.size() < first + 1) return -1;
+  char a = line[first - 1], b = line[first];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+  return (a - '0') * 10 + (b - '0');
+}
+
+// The text of a course record: 15 blanks, the course (5 columns, 0
+// decimals), the speed (5 columns, 1 decimal); asterisks or blanks read NaN.
+void course_and_speed(std::string_view line, double& course, double& speed) {
+  auto field = [line](std::size_t first) -> double {  // first: column from 1
+    if (line.size() < first + 4) return NAN;
+    std::string f(line.substr(first - 1, 5));
+    char* end = nullptr;
+    double v = std::strtod(f.c_str(), &end);
+    while (end && *end == ' ') ++end;
+    return end != f.c_str() && end && *end == '\0' ? v : NAN;
+  };
+  course = field(55);
+  speed = field(60);
+}
+
+std::string folder_of(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The positions of one file's records, in time order.
+bool positions_of(const std::string& path, std::vector<RecordedPosition>& points, std::vector<std::string>& warnings,
+                  std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
+  }
+  std::string text;
+  long number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    const std::string_view line = trim_end(text);
+    if (line.size() < 38) continue;
+    const ReplayRecord r = read_replay_record(line);
+    const std::optional<long long> time = record_seconds(line);
+    if (r.kind == ' ' || !time || !r.latitude || !r.longitude) continue;
+    if (*r.latitude == 0 && *r.longitude == 0) continue;  // no position yet
+    RecordedPosition p{*time, *r.latitude, *r.longitude};
+    if (r.kind == '*') course_and_speed(line, p.course, p.speed);
+    if (!points.empty() && p.time < points.back().time) {
+      warnings.push_back(path + ", line " + std::to_string(number) +
+                         ": earlier than the record before it: left out of the track");
+      continue;
+    }
+    if (!points.empty() && p.time == points.back().time)
+      points.back() = p;
+    else
+      points.push_back(p);
+  }
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<long long> record_seconds(std::string_view line) {
+  const int hour = two_digits(line, 6), minute = two_digits(line, 8), second = two_digits(line, 10);
+  const int month = two_digits(line, 13), day = two_digits(line, 15), yy = two_digits(line, 17);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || month < 0 || day < 0 ||
+      yy < 0)
+    return std::nullopt;
+  const int year = yy < CENTURY_PIVOT ? 2000 + yy : 1900 + yy;
+  using namespace std::chrono;
+  const year_month_day date{std::chrono::year{year} / month / day};
+  if (!date.ok()) return std::nullopt;
+  return static_cast<long long>(sys_days{date}.time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60 +
+         second;
+}
+
+std::string record_companion(const std::string& track_path, std::string_view prefix) {
+  std::string folder = folder_of(track_path);
+  std::string name = track_path.substr(folder.size());
+  if (name.size() != 12 || name[8] != '.' || prefix.size() != 4) return {};
+  return folder + std::string(prefix) + name.substr(4);
+}
+
+bool READ_RECORDED_TRACK(const std::string& track_path, RecordedTrack& track, std::string& error) {
+  track = RecordedTrack{};
+  const std::string log = record_companion(track_path, "LOG_");
+  if (!log.empty() && log != track_path && std::ifstream(log)) {
+    std::vector<RecordedPosition> points;
+    std::vector<std::string> warnings;
+    if (!positions_of(log, points, warnings, error)) return false;
+    if (points.size() >= 2) {
+      track.log_path = log;
+      track.points = std::move(points);
+      track.warnings = std::move(warnings);
+      return true;
+    }
+    track.warnings.push_back(log + ": fewer than two fixes: the track is taken from the records");
+  }
+  return positions_of(track_path, track.points, track.warnings, error);
+}

@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "geo/greatcircle.h"
+#include "locate/staleness.h"
 #include "locate/towed.h"
 #include "locate/whalefix.h"
 #include "platform/textio.h"
@@ -110,12 +111,15 @@ void FIX_WHALE_AT_CURSOR() {
   if (REPLAY) replayed = replayed_track();
   const TowedTrack& track = REPLAY ? replayed : SHIPTRACK;
   const int32_t now = REPLAY ? 0 : packed_clock_now();
+  // Older than this, a bearing's position was stale (see locate/staleness.h).
+  const double stale_s = SETTINGS.gps_age_red_s + (REPLAY ? POSITION_SPACING(track) : 0.0);
   for (long i = 1; i <= NBEAR; ++i) {
     if (!REPLAY && BEARING_AGE(i, now) > DEADTIME) continue;
     FixBearing b;
     if (!std::isfinite(XSECXX[i]) || !TOWED_AT(track, XSECXX[i], TOWDIST, b.lat, b.lon, b.axis)) continue;
     b.cone = XCONE[i];
     b.time = XSECXX[i];
+    b.stale = POSITION_AGE(track, b.time) > stale_s;
     b.bear1 = std::fmod(b.axis - b.cone + 360.0, 360.0);
     b.bear2 = std::fmod(b.axis + b.cone, 360.0);
     request.bearings.push_back(b);

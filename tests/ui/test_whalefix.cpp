@@ -52,6 +52,13 @@ class WhaleFixAtCursor : public uitest::UiTest {
     std::ofstream("FIX_0905.315").close();
     TOWDIST = TOW_NM;
     SETTINGS = Settings{};
+    // The whale these surveys place is still and at the array's own depth:
+    // the fit is told so, and must then find it as closely as its lines
+    // allow. (With the default priors it would rightly widen its region for
+    // a depth and a swim these bearings cannot rule out.)
+    SETTINGS.fix_depth_min_m = SETTINGS.fix_depth_max_m = 0;
+    SETTINGS.fix_swim_mps = 0;
+    SETTINGS.fix_array_depth_m = 0;
     ITSTART = PACK_TIME(2005, 3, 15, 9, 0, 0);
   }
   void TearDown() override {

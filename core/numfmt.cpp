@@ -1,5 +1,6 @@
 #include "core/numfmt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,4 +55,9 @@ std::string position_text(double degrees, char positive, char negative) {
   text += fixed_field((magnitude - whole) * 60.0, 5, 2);
   text += degrees > 0 ? positive : negative;
   return text;
+}
+
+std::string labelled_field(const std::string& label, double value, int width, int decimals) {
+  const std::string field = fixed_field(value, width, decimals);
+  return label + " " + field.substr(std::min(field.find_first_not_of(' '), field.size()));
 }

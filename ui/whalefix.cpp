@@ -54,10 +54,8 @@ const char* verdict_words(FixVerdict v) {
   return "NO FIX";
 }
 
-// A label and its value with one blank between, however wide the value:
-// the number's field is right-justified, so its own leading blanks go.
+// A number's field without the leading blanks of its right-justification.
 std::string bare(const std::string& field) { return field.substr(std::min(field.find_first_not_of(' '), field.size())); }
-std::string labelled(const std::string& label, const std::string& field) { return label + " " + bare(field); }
 
 // The ship's track of the replayed survey, from its recorded positions (the
 // log file's fixes when it is there). A file that cannot be read leaves the
@@ -160,12 +158,12 @@ void FIX_WHALE_AT_CURSOR() {
   FEED_WHALE_FIX(mark);
 
   std::string line = " WHALE FIX " + std::to_string(LASTWHALE) + ": " + position_of(fix.lat, fix.lon) + "  " +
-                     labelled("RANGE", fixed_field(range, 6, 2)) + " NM " + labelled("BEARING", fixed_field(bearing, 5, 0)) +
-                     " FROM SHIP  " + std::to_string(fix.n) + " BEARINGS  " + labelled("RMS", fixed_field(fix.rms, 5, 2)) +
-                     " DEG  " + labelled("95% ELLIPSE", fixed_field(fix.major, 6, 3)) + " " +
-                     labelled("X", fixed_field(fix.minor, 6, 3)) + " NM, " +
-                     labelled("MAJOR AXIS", fixed_field(fix.orient, 5, 0)) + "  " +
-                     labelled("DEPTH", fixed_field(fix.depth, 5, 0)) + " M (" +
+                     labelled_field("RANGE", range, 6, 2) + " NM " + labelled_field("BEARING", bearing, 5, 0) +
+                     " FROM SHIP  " + std::to_string(fix.n) + " BEARINGS  " + labelled_field("RMS", fix.rms, 5, 2) +
+                     " DEG  " + labelled_field("95% ELLIPSE", fix.major, 6, 3) + " " +
+                     labelled_field("X", fix.minor, 6, 3) + " NM, " +
+                     labelled_field("MAJOR AXIS", fix.orient, 5, 0) + "  " +
+                     labelled_field("DEPTH", fix.depth, 5, 0) + " M (" +
                      bare(fixed_field(fix.depth_lo, 5, 0)) + " TO " +
                      bare(fixed_field(fix.depth_hi, 5, 0)) + ")  ";
   if (fix.poor)

@@ -62,24 +62,37 @@ double along_at(const TowedTrack& t, double time) {
   return t.along[i] + f * (t.along[j] - t.along[i]);
 }
 
-// The first position with some distance run: the end of the first leg the
-// ship moved along; time.size() when it never moved.
-std::size_t first_moved(const TowedTrack& t) {
-  return std::upper_bound(t.along.begin(), t.along.end(), 0.0) - t.along.begin();
-}
-
-// The point `s` nautical miles along the path from its first position; before
-// it (s < 0), astern of it on the first leg continued. The ship must have moved.
+// The point `s` nautical miles along the path from its first position (the
+// first or the last position outside the path).
 Vec point_along(const TowedTrack& t, double s) {
-  if (s <= 0) {
-    if (s == 0) return t.at.front();
-    return travel(t.at.front(), t.at[first_moved(t)], s);
-  }
+  if (s <= 0) return t.at.front();
   if (s >= t.along.back()) return t.at.back();
   const std::size_t j = std::upper_bound(t.along.begin(), t.along.end(), s) - t.along.begin(), i = j - 1;
   // along[i] <= s < along[j]: a leg the ship moved on, travelled in proportion.
   const double f = (s - t.along[i]) / (t.along[j] - t.along[i]);
   return travel(t.at[i], t.at[j], f * arc_nm(t.at[i], t.at[j]));
+}
+
+// The spread across the track, nautical miles, of positions rounded to 4
+// decimals (a step of 0.0001 degree of latitude, and of longitude shrunk by
+// the cosine of the latitude) on a track towards `axis` at `at`: each
+// rounding error is uniform over its step, with variance step^2 / 12.
+double rounding_across(const Vec& at, double axis) {
+  const double step = 1e-4 * 60.0;  // nautical miles in 0.0001 degree of latitude
+  const double across_lat = step * std::sin(axis * RAD);
+  const double across_lon = step * std::hypot(at[0], at[1]) * std::cos(axis * RAD);
+  return std::sqrt((across_lat * across_lat + across_lon * across_lon) / 12.0);
+}
+
+// The point `nm` nautical miles from `a` towards `azimuth` (degrees true)
+// on the great circle.
+Vec heading_off(const Vec& a, double azimuth, double nm) {
+  const Vec east = normalised({-a[1], a[0], 0.0});
+  const Vec north = cross(a, east);
+  const double se = std::sin(azimuth * RAD), ce = std::cos(azimuth * RAD), th = nm / NM_PER_RADIAN;
+  const Vec d = {se * east[0] + ce * north[0], se * east[1] + ce * north[1], se * east[2] + ce * north[2]};
+  return {std::cos(th) * a[0] + std::sin(th) * d[0], std::cos(th) * a[1] + std::sin(th) * d[1],
+          std::cos(th) * a[2] + std::sin(th) * d[2]};
 }
 
 // The array's axis at `centre` from the path between `lo` and `hi` nautical
@@ -90,7 +103,7 @@ Vec point_along(const TowedTrack& t, double s) {
 // curve's direction at the centre (x = 0). On a straight leg the slope b of a
 // centred window is as steady as a straight line's would be (the curvature
 // term is independent of it); in a turn the curve follows the bend.
-double axis_of(const TowedTrack& t, double lo, double hi, const Vec& centre, bool curved, double& misfit) {
+double axis_of(const TowedTrack& t, double lo, double hi, const Vec& centre, bool curved, bool& fits) {
   // East and north at the centre, in nautical miles: over a window of a few
   // hundred metres the projection is exact to parts in 1E8.
   const Vec east = normalised({-centre[1], centre[0], 0.0});
@@ -105,6 +118,10 @@ double axis_of(const TowedTrack& t, double lo, double hi, const Vec& centre, boo
   // The chord's direction u and its left normal v.
   double ue = p.back()[0] - p.front()[0], un = p.back()[1] - p.front()[1];
   const double chord = std::hypot(ue, un);
+  if (!(chord > 0)) {  // a window with no way made: no direction to give
+    fits = false;
+    return 0;
+  }
   ue /= chord, un /= chord;
 
   // Moments of x (k = 0..4) and of x^k y (k = 0..2), each leg integrated by
@@ -134,8 +151,7 @@ double axis_of(const TowedTrack& t, double lo, double hi, const Vec& centre, boo
     return q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) - q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
            q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
   };
-  double slope = 0;
-  misfit = 0;
+  double slope = 0, misfit = INFINITY;
   if (!curved) {  // a straight line: y = a + b x
     const double whole = sx[0] * sx[2] - sx[1] * sx[1];
     if (whole > 0) {
@@ -153,28 +169,10 @@ double axis_of(const TowedTrack& t, double lo, double hi, const Vec& centre, boo
     misfit = std::sqrt(std::max(0.0, syy - a * sy[0] - slope * sy[1] - c * sy[2]) / sx[0]);
   }
   const double de = ue - slope * un, dn = un + slope * ue;  // u + b v
-  const double axis = std::atan2(de, dn) / RAD;
-  return axis < 0 ? axis + 360.0 : axis;
-}
-
-// The course of the chord from `lo` to `hi` nautical miles along the path,
-// degrees true.
-double chord_course(const TowedTrack& t, double lo, double hi) {
-  const Vec a = point_along(t, lo), b = point_along(t, hi);
-  const Vec east = normalised({-a[1], a[0], 0.0});
-  const Vec north = cross(a, east);
-  return std::atan2(dot(b, east), dot(b, north)) / RAD;
-}
-
-// The spread across the track, nautical miles, of positions rounded to 4
-// decimals (a step of 0.0001 degree of latitude, and of longitude shrunk by
-// the cosine of the latitude) on a track towards `axis` at `at`: each
-// rounding error is uniform over its step, with variance step^2 / 12.
-double rounding_across(const Vec& at, double axis) {
-  const double step = 1e-4 * 60.0;  // nautical miles in 0.0001 degree of latitude
-  const double across_lat = step * std::sin(axis * RAD);
-  const double across_lon = step * std::hypot(at[0], at[1]) * std::cos(axis * RAD);
-  return std::sqrt((across_lat * across_lat + across_lon * across_lon) / 12.0);
+  double axis = std::atan2(de, dn) / RAD;
+  if (axis < 0) axis += 360.0;
+  fits = misfit <= TOWED_AXIS_NOISE_FACTOR * rounding_across(centre, axis) + TOWED_AXIS_MISFIT_NM;
+  return axis;
 }
 
 }  // namespace
@@ -220,29 +218,37 @@ bool TOWED_SHIP_AT(const TowedTrack& TRACK, double TIME, double& LAT, double& LO
 bool TOWED_AT(const TowedTrack& TRACK, double TIME, double TOW, double& LAT, double& LON, double& AXIS) {
   if (TRACK.time.empty() || !(TRACK.along.back() > 0)) return false;
   const double tow = std::max(0.0, TOW);
-  const double s = along_at(TRACK, TIME) - tow;
+  const double end = along_at(TRACK, TIME);  // the ship then
+  const double s = end - tow;
+  bool fits = false;
+  if (s < 0) {
+    // The ship has not yet run out the tow: the cable streams straight
+    // astern of its first position, on the line of the track sailed so far
+    // (a little further when the ship has barely moved).
+    const double hi = std::min(TRACK.along.back(), std::max(end, 2 * TOWED_AXIS_SHORTEST_NM));
+    AXIS = axis_of(TRACK, 0, hi, TRACK.at.front(), false, fits);
+    lat_lon_of(heading_off(TRACK.at.front(), AXIS + 180.0, -s), LAT, LON);
+    return true;
+  }
   const Vec phones = point_along(TRACK, s);
   lat_lon_of(phones, LAT, LON);
-  // The first of these whose curve misses the track by no more than the
-  // records' rounding would: straight lines over windows halving from the
+  // The first of these whose curve follows the track as closely as the
+  // records' rounding allows: straight lines over windows halving from the
   // longest (on a straight leg a line's slope is as steady anywhere in its
   // window, so the window may reach far astern), then curves over windows
-  // centred on the hydrophones (a curve's slope is steady only at the
-  // centre), halving to the shortest.
-  const double allowed = TOWED_AXIS_NOISE_FACTOR * rounding_across(phones, chord_course(TRACK, s - TOWED_AXIS_SHORTEST_NM, s + std::min(TOWED_AXIS_SHORTEST_NM, tow))) +
-                         TOWED_AXIS_MISFIT_NM;
-  // Windows stop at the track's first position: astern of it there is only
-  // the first leg continued, whose direction two rounded positions give
-  // poorly. Hydrophones still astern of it lie on that line.
-  const double start = std::min(0.0, s - TOWED_AXIS_SHORTEST_NM);
-  double misfit = 0;
-  for (double half = TOWED_AXIS_LONGEST_NM; half >= TOWED_AXIS_SHORTEST_NM; half /= 2) {
+  // centred on the hydrophones as far as the tow allows (a curve's slope is
+  // steady only at the centre), halving to the shortest. Windows stop at the
+  // track's first position.
+  auto window = [&](double half, bool curved) {
     const double ahead = std::min(half, tow);
-    AXIS = axis_of(TRACK, std::max(s - (2 * half - ahead), start), s + ahead, phones, false, misfit);
-    if (misfit <= allowed) return true;
-  }
-  for (double half = std::min(TOWED_AXIS_LONGEST_NM, tow);; half /= 2) {
-    AXIS = axis_of(TRACK, std::max(s - half, start), s + half, phones, true, misfit);
-    if (misfit <= allowed || half / 2 < TOWED_AXIS_SHORTEST_NM) return true;
-  }
+    const double lo = std::max(0.0, s - (2 * half - ahead));
+    double hi = s + ahead;
+    if (hi <= lo) hi = std::min(TRACK.along.back(), lo + TOWED_AXIS_SHORTEST_NM);
+    AXIS = axis_of(TRACK, lo, hi, phones, curved, fits);
+    return fits;
+  };
+  for (double half = TOWED_AXIS_LONGEST_NM; half >= TOWED_AXIS_SHORTEST_NM; half /= 2)
+    if (window(half, false)) return true;
+  for (double half = std::min(TOWED_AXIS_LONGEST_NM, std::max(tow, TOWED_AXIS_SHORTEST_NM));; half /= 2)
+    if (window(half, true) || half / 2 < TOWED_AXIS_SHORTEST_NM) return true;
 }

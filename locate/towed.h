@@ -20,27 +20,37 @@
 // The axis, and how it is smoothed. Recorded positions keep 4 decimals
 // (about 11 m), so the direction between neighbouring positions a few tens
 // of metres apart is off by degrees. The axis is instead the direction, at
-// the hydrophones, of a curve y = a + b x + c x^2 fitted by least squares to
-// the stretch of track within TOWED_AXIS_HALF_NM either side of them (x along
-// the stretch's chord, y across it), integrated along the path's legs rather
-// than over the positions alone, so that the stretch weighs the same whatever
-// the spacing of the positions. The rounding errors average out over some
-// 550 m of track: on a straight leg the slope of a window centred on the
-// hydrophones is as steady as a straight line's would be (the curvature term
-// is independent of it), and in a turn the curve follows the bend, so the
-// smoothing does not make the axis lag the turn. On a steady turn the window
-// is symmetric about the hydrophones and the fitted direction is the
-// tangent there. Ahead of the hydrophones the window reaches at most to
-// where the ship was at the bearing's time (only the past track is used, so
-// a fix made live, later in a replay or offline sees the same axis); with a
-// tow shorter than the half-window it reaches that much further astern
-// instead. Before the ship has run the window's length, the track astern of
-// its first position is taken as the first leg continued.
+// the hydrophones, of a line or curve fitted by least squares to a window of
+// track about them (x along the window's chord, y across it), integrated
+// along the path's legs rather than over the positions alone, so that a
+// window weighs the same whatever the spacing of the positions. The window is
+// the longest that the track fills as closely as rounding to 4 decimals
+// would leave it (see TOWED_AXIS_NOISE_FACTOR), tried in this order:
+// - straight lines y = a + b x over windows from TOWED_AXIS_LONGEST_NM either
+//   side down to TOWED_AXIS_SHORTEST_NM: on a straight leg the rounding
+//   errors average out over up to 1.6 nm of track (the axis keeps within
+//   0.1 degree of the course on rounded tracks at 5 and 10 knots), and a
+//   line's slope is as steady at the hydrophones wherever they lie in it;
+// - then, in a turn, curves y = a + b x + c x^2 over windows centred on the
+//   hydrophones as far as the tow allows, halving to the shortest: on a
+//   steady turn the window is symmetric about the hydrophones and the
+//   fitted direction is the tangent there, so the smoothing does not make
+//   the axis lag the turn. Where a window straddles the start or end of a
+//   turn the axis is a few degrees off (up to 4 on the ship's own positions
+//   every second, up to 9 on records every 10 s at 5 knots through a 90
+//   degree turn at a degree a second): the records cannot place the bend
+//   more closely.
+// Ahead of the hydrophones a window reaches at most to where the ship was at
+// the bearing's time (only the past track is used, so a fix made live,
+// later in a replay or offline sees the same axis); with a tow shorter than
+// the half-window it reaches that much further astern instead. Windows stop
+// at the track's first position.
 //
 // Awkward cases, each tested: a track shorter than the tow (the hydrophones
-// stream straight astern of the first leg), a ship stopped (no distance run:
-// the hydrophones stay), positions in one second (the later counts), a
-// position earlier than the last (left out), the 180 degree meridian.
+// stream straight astern of the first position, on the line of the track
+// sailed so far), a ship stopped (no distance run: the hydrophones stay),
+// positions in one second (the later counts), a position earlier than the
+// last (left out), the 180 degree meridian.
 #pragma once
 
 #include <array>

@@ -26,6 +26,7 @@
 #include "core/state.h"
 #include "platform/stop.h"
 #include "record/appendline.h"
+#include "record/recordline.h"
 #include "record/recordtime.h"
 
 namespace {
@@ -56,19 +57,15 @@ void DATAOUT(int16_t selector, char code, RecordText& text) {
 
   int16_t year = 0, month = 0, day = 0;
   read_record_moment(year, month, day);
-  int year_in_century = (year - 1900) % 100;  // 1999 gives 99, 2005 gives 05
-
-  std::string line = int_field(NREC, 3);
-  line += code;
-  line += EFFORT ? '.' : ' ';
-  line += two_digits(IHR) + two_digits(IMIN) + two_digits(ISEC);
-  line += ' ';
-  line += two_digits(month) + two_digits(day) + two_digits(year_in_century);
-  line += ' ';
-  line += fixed_field(CURLAT, 9, 4);
-  line += fixed_field(CURLONG, 10, 4);
-  std::string body = record_text(text);
-  if (!body.empty()) line += ' ' + body;
+  RecordFields fields;
+  fields.number = NREC;
+  fields.code = code;
+  fields.effort = EFFORT;
+  fields.year = year, fields.month = month, fields.day = day;
+  fields.hour = IHR, fields.minute = IMIN, fields.second = ISEC;
+  fields.lat = CURLAT, fields.lon = CURLONG;
+  fields.text = record_text(text);
+  std::string line = RECORD_LINE(fields);
   line += '\n';
 
   {

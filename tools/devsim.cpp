@@ -1,8 +1,18 @@
 // devsim: stands in for the ship's GPS receiver and the bearing device, so the
 // plotter can be run and tested without going to sea. It writes NMEA
 // sentences of a ship sailing a route to one serial device, and bearing
-// messages "$<bearing>#" of a whale calling from a fixed position to another,
-// or plays a recorded GPS capture at its recorded pace.
+// messages "$<bearing>#" of calling whales to another, or plays a recorded
+// GPS capture at its recorded pace. In batch mode it writes, without waiting,
+// the files the plotter would have recorded of the same survey.
+//
+// The sea is modelled here on its own, sharing nothing with the plotter's
+// fit (tests check the one against the other): the hydrophones are towed
+// along the ship's wake (the cable follows the path the ship sailed, the tow
+// distance back along it), at a depth; a two-hydrophone array measures the
+// cone angle between its axis (the wake's direction there) and the straight
+// line to the whale in three dimensions, 0 ahead to 180 astern; whales may
+// be at a depth and swim at a steady velocity; bearings from no whale
+// (clutter) come at a chosen share. --truth writes what was really there.
 //
 // All timing follows the normal clock functions (clock_gettime, nanosleep), so
 // under faketime the simulator runs on the same sped-up clock as the plotter.
@@ -28,7 +38,9 @@
 #include <string>
 #include <vector>
 
+#include "core/numfmt.h"
 #include "core/version.h"
+#include "record/recordline.h"
 
 namespace {
 
@@ -67,19 +79,48 @@ The ship (simulation mode, the default):
                          LEN seconds (the ship sails on), as a receiver that
                          loses power or its cable would
 
-The whale and the bearings:
-  --whale LAT,LON        the whale's position (default 3 nm ahead and 2 nm to
-                         starboard of the start)
-  --tow METRES           hydrophones astern of the ship (default 300)
-  --bearing-every SEC    seconds between bearing messages (default 20)
-  --bearing-noise DEG    standard deviation of a random error added to each
+The whales and the bearings:
+  --whale LAT,LON[,KEY=VALUE...]
+                         a calling whale, at LAT,LON at the start; may be
+                         repeated. Keys: depth=METRES (default: the array's
+                         depth), course=DEG and knots=KNOTS (a steady
+                         swimming velocity; default still), every=SEC
+                         (seconds between its calls; default --bearing-every),
+                         from=SEC and to=SEC (its calling window, seconds
+                         after the start; default the whole run).
+                         Without --whale one whale calls from 3 nm ahead and
+                         2 nm to starboard of the start
+  --tow METRES           hydrophones towed this far back along the wake
+                         (default 300)
+  --array-depth METRES   depth of the hydrophones (default 10)
+  --turn-rate DEG        degrees a second the ship turns by in a --turn
+                         (default 0: at once)
+  --bearing-every SEC    seconds between a whale's calls (default 20)
+  --bearing-noise DEG    standard deviation of a Gaussian error added to each
                          bearing (default 0)
-  --seed N               seed of that random error (default 1)
+  --clutter SHARE        this share (0 to below 1) of the bearings sent come
+                         from no whale: random angles at random times
+  --seed N               seed of the random errors and clutter (default 1)
   --bearing-crlf         end each bearing message with CR LF (default: none)
+  --truth FILE           write one line per bearing sent: when, the whale it
+                         came from (0: clutter), where that whale and the
+                         hydrophones were, the array's axis and the true
+                         cone angle (comma-separated, with a header)
 
-Bearings are relative to the ship's heading, from 0 (ahead) to 180 (astern),
-as a towed pair reports them: it cannot tell port from starboard. They are
-written with one decimal, for instance $123.4#.
+A two-hydrophone array measures the cone angle between its axis and the line
+to the whale, from 0 (ahead) to 180 (astern): it cannot tell port from
+starboard. Bearings are written with one decimal, for instance $123.4#.
+
+Batch mode (no devices, no waiting):
+  --batch DIR            write into DIR the track, backup and log files the
+                         plotter would record of this survey (a course record
+                         at every stored fix in the log file, a bearing
+                         record for each bearing, positions to 4 decimals),
+                         as fast as they can be written. Needs --duration
+  --clock DATE           local date and time of the start in batch mode,
+                         YYYY-MM-DDTHH:MM:SS (default 2026-03-15T09:00:00)
+  --fix-every SEC        seconds between the stored fixes of the log file in
+                         batch mode (default 10, as BRONVELT2.INP's line 3)
 
 Playing a capture (instead of simulating a ship):
   --play FILE            send the sentences of a GPS capture to --gps at its
@@ -107,6 +148,18 @@ struct Turn {
   bool done = false;
 };
 
+// A calling whale.
+struct Whale {
+  int number = 0;          // 1 up, in the order given
+  Position start;          // where it is at the start
+  double depth = NAN;      // metres below the surface; NaN: at the array's depth
+  double course = 0;       // swimming, degrees true
+  double knots = 0;        // swimming speed; 0: still
+  double every = 0;        // seconds between calls; 0: --bearing-every
+  double from = 0, to = INFINITY;  // calling window, seconds after the start
+  double next = 0;         // seconds after the start of its next call
+};
+
 struct Options {
   std::string gps_path, bearing_path, play_path;
   long gps_baud = 4800, bearing_baud = 9600;
@@ -119,12 +172,14 @@ struct Options {
   std::string talker = "GP";
   double time_offset = 0;
   double silence_at = 0, silence_for = 0;
-  bool whale_given = false;
-  Position whale;
-  double tow = 300, bearing_every = 20, bearing_noise = 0;
+  std::vector<Whale> whales;
+  double tow = 300, array_depth = 10, turn_rate = 0, bearing_every = 20, bearing_noise = 0, clutter = 0;
   unsigned seed = 1;
   bool bearing_crlf = false, loop = false, verbose = false;
   double duration = 0;
+  std::string truth_path, batch_dir;
+  std::string clock = "2026-03-15T09:00:00";
+  double fix_every = 10;
 };
 
 [[noreturn]] void fail(const std::string& message) {
@@ -313,6 +368,37 @@ Position position(const std::string& name, const std::string& s) {
   return p;
 }
 
+// LAT,LON[,KEY=VALUE...] of --whale.
+Whale whale(const std::string& s, int number) {
+  Whale w;
+  w.number = number;
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t comma = s.find(',', from);
+    parts.push_back(s.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (parts.size() < 2) fail("--whale wants LAT,LON[,KEY=VALUE...], not '" + s + "'");
+  w.start = position("whale", parts[0] + "," + parts[1]);
+  for (std::size_t i = 2; i < parts.size(); ++i) {
+    const auto eq = parts[i].find('=');
+    const std::string key = parts[i].substr(0, eq);
+    double v = 0;
+    if (eq == std::string::npos || !parse_number(parts[i].substr(eq + 1), v))
+      fail("--whale: '" + parts[i] + "' is not KEY=NUMBER");
+    if (key == "depth" && v >= 0) w.depth = v;
+    else if (key == "course") w.course = wrap360(v);
+    else if (key == "knots" && v >= 0) w.knots = v;
+    else if (key == "every" && v > 0) w.every = v;
+    else if (key == "from" && v >= 0) w.from = v;
+    else if (key == "to" && v >= 0) w.to = v;
+    else fail("--whale: unknown key or value out of range in '" + parts[i] + "' (keys: depth, course, knots, every, from, to)");
+  }
+  return w;
+}
+
 Options parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
@@ -359,10 +445,15 @@ Options parse(int argc, char** argv) {
     else if (name == "talker") o.talker = take();
     else if (name == "time-offset") o.time_offset = number(name, take());
     else if (name == "gps-silence") pair(name, take(), o.silence_at, o.silence_for);
-    else if (name == "whale") {
-      o.whale = position(name, take());
-      o.whale_given = true;
-    } else if (name == "tow") o.tow = number(name, take());
+    else if (name == "whale") o.whales.push_back(whale(take(), static_cast<int>(o.whales.size()) + 1));
+    else if (name == "tow") o.tow = number(name, take());
+    else if (name == "array-depth") o.array_depth = number(name, take());
+    else if (name == "turn-rate") o.turn_rate = number(name, take());
+    else if (name == "clutter") o.clutter = number(name, take());
+    else if (name == "truth") o.truth_path = take();
+    else if (name == "batch") o.batch_dir = take();
+    else if (name == "clock") o.clock = take();
+    else if (name == "fix-every") o.fix_every = number(name, take());
     else if (name == "bearing-every") o.bearing_every = number(name, take());
     else if (name == "bearing-noise") o.bearing_noise = number(name, take());
     else if (name == "seed") o.seed = static_cast<unsigned>(number(name, take()));
@@ -380,16 +471,28 @@ Options parse(int argc, char** argv) {
   if (o.silence_at < 0 || o.silence_for < 0) fail("--gps-silence wants two numbers of seconds, not negative");
   if (o.gps_baud < 0 || o.bearing_baud < 0) fail("a baud rate must not be negative");
   if (!o.play_path.empty() && o.gps_path.empty()) fail("--play needs --gps");
-  if (o.gps_path.empty() && o.bearing_path.empty()) fail("nothing to do: give --gps and/or --bearing (see --help)");
+  if (o.tow < 0) fail("--tow must not be negative");
+  if (o.array_depth < 0) fail("--array-depth must not be negative");
+  if (o.turn_rate < 0) fail("--turn-rate must not be negative");
+  if (!(o.clutter >= 0 && o.clutter < 1)) fail("--clutter wants a share from 0 to below 1");
+  if (o.fix_every < 1 || o.fix_every != std::floor(o.fix_every)) fail("--fix-every wants whole seconds, 1 or more");
+  if (!o.batch_dir.empty()) {
+    if (!o.gps_path.empty() || !o.bearing_path.empty() || !o.play_path.empty())
+      fail("--batch writes files: it goes with no --gps, --bearing or --play");
+    if (!(o.duration > 0)) fail("--batch needs --duration");
+  } else if (o.gps_path.empty() && o.bearing_path.empty()) {
+    fail("nothing to do: give --gps and/or --bearing, or --batch (see --help)");
+  }
   return o;
 }
 
-// ---- the simulated ship
+// ---- the simulated ship, its wake and the sea
 
 struct Ship {
   Position at;
   double course = 0;
   std::size_t next_waypoint = 0;  // index into the route: waypoints, then the start
+  double turning = 0;             // degrees of a --turn still to turn, positive to starboard
 };
 
 // The route with waypoints: each waypoint in turn, then back to the start.
@@ -422,69 +525,379 @@ void sail(const Options& o, Ship& ship, double seconds) {
   if (distance(ship.at, target) > 1e-9) ship.course = initial_bearing(ship.at, target);
 }
 
-// The bearing a towed pair reports: from the hydrophones, relative to the
-// ship's heading, folded into 0 (ahead) .. 180 (astern).
-double relative_bearing(const Options& o, const Ship& ship) {
-  Position phones = destination(ship.at, ship.course + 180.0, o.tow / METRES_PER_NM);
-  double rel = wrap360(initial_bearing(phones, o.whale) - ship.course);
-  return rel > 180.0 ? 360.0 - rel : rel;
+// The path the ship has sailed: where it was at each step, the course it
+// sailed on from there, and the distance run to there. The towed cable lies
+// along it.
+struct WakePoint {
+  double t = 0;       // seconds after the start
+  Position at;
+  double course = 0;  // degrees true, sailed on from here
+  double run = 0;     // nautical miles from the start
+};
+
+// The simulated world: the ship, its wake and the whales, at time `now`
+// (seconds after the start).
+struct World {
+  const Options* o = nullptr;
+  Ship ship;
+  double now = 0;
+  std::vector<WakePoint> wake;  // oldest first; the last is the ship now
+  std::vector<Turn> turns;
+};
+
+// The ship moves on to time t in steps of at most a second (a turn at a
+// rate bends the wake smoothly), each step recorded in the wake.
+void advance(World& w, double t) {
+  const Options& o = *w.o;
+  const double step = 1.0;
+  while (w.now < t) {
+    for (Turn& turn : w.turns)
+      if (!turn.done && w.now >= turn.at) {
+        w.ship.turning += turn.change;
+        turn.done = true;
+      }
+    const double dt = std::min(step, t - w.now);
+    if (w.ship.turning != 0) {
+      const double by = o.turn_rate > 0 ? std::copysign(std::min(std::fabs(w.ship.turning), o.turn_rate * dt),
+                                                        w.ship.turning)
+                                        : w.ship.turning;
+      w.ship.course = wrap360(w.ship.course + by);
+      w.ship.turning -= by;
+    }
+    w.wake.back().course = w.ship.course;
+    sail(o, w.ship, dt);
+    w.now += dt;
+    w.wake.push_back({w.now, w.ship.at, w.ship.course, w.wake.back().run + o.speed * dt / 3600.0});
+  }
+}
+
+World start_world(const Options& o) {
+  World w;
+  w.o = &o;
+  w.ship.at = o.start;
+  w.ship.course = o.course;
+  if (!o.waypoints.empty()) w.ship.course = initial_bearing(o.start, o.waypoints[0]);
+  w.turns = o.turns;
+  w.wake.push_back({0, o.start, w.ship.course, 0});
+  return w;
+}
+
+// Where the hydrophones are now, the tow distance back along the wake, and
+// the array's axis there (the course the ship sailed when it passed there).
+// Before the ship has run the tow, the cable streams straight astern of the
+// start.
+void hydrophones(const World& w, Position& at, double& axis) {
+  const double back = w.o->tow / METRES_PER_NM;
+  const double target = w.wake.back().run - back;
+  if (target <= 0) {
+    axis = w.wake.front().course;
+    at = destination(w.wake.front().at, axis + 180.0, -target);
+    return;
+  }
+  std::size_t k = w.wake.size() - 1;
+  while (k > 0 && w.wake[k].run > target) --k;
+  axis = w.wake[k].course;
+  at = destination(w.wake[k].at, axis, target - w.wake[k].run);
+}
+
+Position whale_at(const Whale& whale, double t) {
+  if (whale.knots <= 0) return whale.start;
+  return destination(whale.start, whale.course, whale.knots * t / 3600.0);
+}
+
+double whale_depth(const Options& o, const Whale& whale) {
+  return std::isnan(whale.depth) ? o.array_depth : whale.depth;
+}
+
+// A point `depth` metres below the surface at `p`, in metres from the earth's
+// centre (the sphere whose minute of arc is the nautical mile).
+void earth_point(Position p, double depth, double v[3]) {
+  const double radius = NM_PER_DEGREE * 180.0 / PI * METRES_PER_NM - depth;
+  v[0] = radius * std::cos(rad(p.lat)) * std::cos(rad(p.lon));
+  v[1] = radius * std::cos(rad(p.lat)) * std::sin(rad(p.lon));
+  v[2] = radius * std::sin(rad(p.lat));
+}
+
+// The cone angle a two-hydrophone array at `phones` (depth `array_depth`)
+// with its axis towards `axis` (degrees true, level) measures to a source at
+// `source`, `depth` metres down: the angle between the axis and the straight
+// line to the source, degrees, 0 ahead to 180 astern.
+double cone_angle(Position phones, double axis, double array_depth, Position source, double depth) {
+  double a[3], b[3];
+  earth_point(phones, array_depth, a);
+  earth_point(source, depth, b);
+  const double la = rad(phones.lat), lo = rad(phones.lon), c = rad(axis);
+  const double east[3] = {-std::sin(lo), std::cos(lo), 0};
+  const double north[3] = {-std::sin(la) * std::cos(lo), -std::sin(la) * std::sin(lo), std::cos(la)};
+  double along = 0, length = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double d = b[i] - a[i];
+    along += d * (std::sin(c) * east[i] + std::cos(c) * north[i]);
+    length += d * d;
+  }
+  length = std::sqrt(length);
+  if (length == 0) return 90.0;
+  return deg(std::acos(std::clamp(along / length, -1.0, 1.0)));
+}
+
+// One bearing sent: what the device reports, and the truth behind it.
+struct Bearing {
+  double t = 0;          // seconds after the start
+  const Whale* whale = nullptr;  // nullptr: clutter
+  Position whale_at;
+  Position phones;
+  double axis = 0, cone = 0;  // the array's axis and the true cone angle, degrees
+  double sent = 0;            // the angle sent, with its error, 0 to 180
+};
+
+// The calls and the clutter, in time order, with their random errors.
+struct Caller {
+  const Options* o = nullptr;
+  std::vector<Whale> whales;
+  std::mt19937 random;
+  std::normal_distribution<double> noise{0.0, 1.0};
+  std::uniform_real_distribution<double> uniform{0.0, 1.0};
+  double next_clutter = INFINITY;
+  double clutter_gap = INFINITY;  // mean seconds between clutter bearings
+};
+
+Caller start_caller(const Options& o) {
+  Caller c;
+  c.o = &o;
+  c.random.seed(o.seed);
+  c.whales = o.whales;
+  double rate = 0;  // calls a second of all whales
+  for (Whale& w : c.whales) {
+    if (w.every <= 0) w.every = o.bearing_every;
+    w.next = w.from > 0 ? w.from : w.every;
+    rate += 1.0 / w.every;
+  }
+  if (o.clutter > 0 && rate > 0) {
+    c.clutter_gap = (1.0 - o.clutter) / (o.clutter * rate);
+    c.next_clutter = -c.clutter_gap * std::log(1.0 - c.uniform(c.random));
+  }
+  return c;
+}
+
+// Seconds after the start of the next bearing, INFINITY when none is to come.
+double next_bearing(const Caller& c) {
+  double t = c.next_clutter;
+  for (const Whale& w : c.whales)
+    if (w.next <= w.to) t = std::min(t, w.next);
+  return t;
+}
+
+// The bearing due at `t` (the world moved on to t), and the next ones planned.
+Bearing take_bearing(Caller& c, const World& world, double t) {
+  const Options& o = *c.o;
+  Bearing b;
+  b.t = t;
+  hydrophones(world, b.phones, b.axis);
+  Whale* caller = nullptr;
+  for (Whale& w : c.whales)
+    if (w.next <= w.to && w.next <= t && (!caller || w.next < caller->next)) caller = &w;
+  if (caller) {
+    b.whale = caller;
+    b.whale_at = whale_at(*caller, t);
+    b.cone = cone_angle(b.phones, b.axis, o.array_depth, b.whale_at, whale_depth(o, *caller));
+    caller->next += caller->every;
+    b.sent = b.cone + (o.bearing_noise > 0 ? o.bearing_noise * c.noise(c.random) : 0.0);
+  } else {
+    b.sent = 180.0 * c.uniform(c.random);
+    b.cone = b.sent;
+    c.next_clutter = t - c.clutter_gap * std::log(1.0 - c.uniform(c.random));
+  }
+  if (b.sent < 0) b.sent = -b.sent;
+  if (b.sent > 180) b.sent = 360 - b.sent;
+  return b;
+}
+
+// ---- the truth
+
+std::FILE* open_truth(const Options& o) {
+  if (o.truth_path.empty()) return nullptr;
+  std::FILE* f = std::fopen(o.truth_path.c_str(), "w");
+  if (!f) fail("cannot write " + o.truth_path + ": " + std::strerror(errno));
+  std::fputs("seconds,clock,whale,whale_lat,whale_lon,whale_depth_m,phones_lat,phones_lon,axis_deg,cone_deg,"
+             "sent_deg\n",
+             f);
+  return f;
+}
+
+// `clock`: the local date and time of the bearing, YYYY-MM-DDTHH:MM:SS.
+void write_truth(std::FILE* f, const Options& o, const Bearing& b, const std::string& clock) {
+  if (!f) return;
+  if (b.whale)
+    std::fprintf(f, "%.3f,%s,%d,%.7f,%.7f,%.1f,%.7f,%.7f,%.3f,%.3f,%.1f\n", b.t, clock.c_str(), b.whale->number,
+                 b.whale_at.lat, b.whale_at.lon, whale_depth(o, *b.whale), b.phones.lat, b.phones.lon, b.axis,
+                 b.cone, b.sent);
+  else
+    std::fprintf(f, "%.3f,%s,0,,,,%.7f,%.7f,%.3f,,%.1f\n", b.t, clock.c_str(), b.phones.lat, b.phones.lon, b.axis,
+                 b.sent);
+  std::fflush(f);
+}
+
+std::string local_clock(double t) {
+  time_t secs = static_cast<time_t>(std::floor(t + 1e-6));
+  tm l{};
+  localtime_r(&secs, &l);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", l.tm_year + 1900, l.tm_mon + 1, l.tm_mday,
+                l.tm_hour, l.tm_min, l.tm_sec);
+  return buf;
+}
+
+std::vector<Whale> default_whales(const Options& o, double course) {
+  if (!o.whales.empty()) return o.whales;
+  Whale w;
+  w.number = 1;
+  w.start = destination(destination(o.start, course, 3.0), course + 90.0, 2.0);
+  return {w};
 }
 
 int simulate(Options& o) {
   int gps = o.gps_path.empty() ? -1 : open_device(o.gps_path, o.gps_baud);
   int bearing = o.bearing_path.empty() ? -1 : open_device(o.bearing_path, o.bearing_baud);
-  std::mt19937 random(o.seed);
-  std::normal_distribution<double> noise(0.0, o.bearing_noise > 0 ? o.bearing_noise : 1.0);
+  World world = start_world(o);
+  o.whales = default_whales(o, world.ship.course);
+  Caller caller = start_caller(o);
+  std::FILE* truth = open_truth(o);
 
-  Ship ship;
-  ship.at = o.start;
-  ship.course = o.course;
-  if (!o.waypoints.empty()) ship.course = initial_bearing(o.start, o.waypoints[0]);
-  if (!o.whale_given) o.whale = destination(destination(o.start, ship.course, 3.0), ship.course + 90.0, 2.0);
-
-  double t0 = now();
-  double end = o.duration > 0 ? t0 + o.duration : INFINITY;
-  double next_fix = std::ceil(t0 / o.interval) * o.interval;  // fixes on whole multiples
-  double ship_time = next_fix;                                // the ship is at the start then
-  double next_bearing = next_fix + o.bearing_every;
+  double t0 = std::ceil(now() / o.interval) * o.interval;  // the ship is at the start then; fixes on whole multiples
+  double end = o.duration > 0 ? now() + o.duration : INFINITY;
+  double next_fix = t0;
 
   for (;;) {
-    double due = gps >= 0 ? next_fix : next_bearing;
-    if (bearing >= 0 && next_bearing < due) due = next_bearing;
-    if (due > end) return 0;
+    const double bearing_due = bearing >= 0 ? t0 + next_bearing(caller) : INFINITY;
+    double due = gps >= 0 ? next_fix : bearing_due;
+    if (bearing_due < due) due = bearing_due;
+    if (due > end || std::isinf(due)) return 0;
     sleep_until(due);
-
-    // The ship moves on to the time now due; turns fall on the fix they are due at.
-    sail(o, ship, due - ship_time);
-    ship_time = due;
-    for (Turn& t : o.turns)
-      if (!t.done && due - t0 >= t.at) {
-        ship.course = wrap360(ship.course + t.change);
-        t.done = true;
-      }
+    advance(world, due - t0);
 
     if (gps >= 0 && due >= next_fix) {
       const double since_start = next_fix - t0;
       const bool silent = since_start >= o.silence_at && since_start < o.silence_at + o.silence_for;
-      std::string out = gga(o, next_fix + o.time_offset, ship.at);
-      if (o.rmc) out += rmc(o, next_fix + o.time_offset, ship.at, ship.course);
+      std::string out = gga(o, next_fix + o.time_offset, world.ship.at);
+      if (o.rmc) out += rmc(o, next_fix + o.time_offset, world.ship.at, world.ship.course);
       if (!silent) send(gps, out, o.gps_baud, "GPS", o.verbose);
       // A stall (a stopped process, a suspended machine) skips the missed fixes.
       do next_fix += o.interval;
       while (next_fix <= now() - o.interval);
     }
-    if (bearing >= 0 && due >= next_bearing) {
-      double b = relative_bearing(o, ship);
-      if (o.bearing_noise > 0) b += noise(random);
-      if (b < 0) b = -b;
-      if (b > 180) b = 360 - b;
+    if (bearing >= 0 && due >= bearing_due) {
+      const Bearing b = take_bearing(caller, world, due - t0);
       char msg[32];
-      std::snprintf(msg, sizeof msg, "$%.1f#%s", b, o.bearing_crlf ? "\r\n" : "");
+      std::snprintf(msg, sizeof msg, "$%.1f#%s", b.sent, o.bearing_crlf ? "\r\n" : "");
       send(bearing, msg, o.bearing_baud, "bearing", o.verbose);
-      do next_bearing += o.bearing_every;
-      while (next_bearing <= now() - o.bearing_every);
+      write_truth(truth, o, b, local_clock(due));
+      // A stall skips the calls missed, as it skips the fixes.
+      for (Whale& w : caller.whales)
+        while (w.next <= w.to && t0 + w.next <= now() - w.every) w.next += w.every;
     }
   }
+}
+
+// ---- batch mode: the recorded survey, written at once
+
+struct Clock {
+  int year, month, day, hour, minute, second;
+};
+
+Clock clock_after(const Options& o, double seconds) {
+  Clock c{};
+  if (std::sscanf(o.clock.c_str(), "%d-%d-%dT%d:%d:%d", &c.year, &c.month, &c.day, &c.hour, &c.minute,
+                  &c.second) != 6)
+    fail("--clock wants YYYY-MM-DDTHH:MM:SS, not '" + o.clock + "'");
+  tm t{};
+  t.tm_year = c.year - 1900, t.tm_mon = c.month - 1, t.tm_mday = c.day;
+  t.tm_hour = c.hour, t.tm_min = c.minute, t.tm_sec = c.second + static_cast<int>(std::floor(seconds));
+  t.tm_isdst = 0;
+  timegm(&t);  // normalises the fields: the records' clock is local time, taken as it stands
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+std::string clock_text(const Clock& c) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
+                c.second);
+  return buf;
+}
+
+struct Recorder {
+  std::ofstream track, backup, log;
+  long number = 0;
+};
+
+void record(const Options& o, Recorder& r, bool to_track, char code, double t, Position at, const std::string& text) {
+  const Clock c = clock_after(o, t);
+  r.number = (r.number + 1) % 1000;
+  RecordFields f;
+  f.number = r.number;
+  f.code = code;
+  f.effort = true;
+  f.year = c.year, f.month = c.month, f.day = c.day;
+  f.hour = c.hour, f.minute = c.minute, f.second = c.second;
+  f.lat = at.lat, f.lon = at.lon;
+  f.text = text;
+  const std::string line = RECORD_LINE(f) + "\n";
+  if (to_track) {
+    r.track << line;
+    r.backup << line;
+  } else {
+    r.log << line;
+  }
+}
+
+int batch(Options& o) {
+  World world = start_world(o);
+  o.whales = default_whales(o, world.ship.course);
+  Caller caller = start_caller(o);
+  std::FILE* truth = open_truth(o);
+
+  // The files the plotter names at its start: prefix, hhmm, ".", month
+  // 1-9/A/B/C, day.
+  const Clock c = clock_after(o, 0);
+  char stamp[16];
+  std::snprintf(stamp, sizeof stamp, "%02d%02d.%c%02d", c.hour, c.minute, "0123456789ABC"[c.month], c.day);
+  const std::string dir = o.batch_dir + "/";
+  Recorder r;
+  r.track.open(dir + "VELT" + stamp);
+  r.backup.open(dir + "BAK_" + stamp);
+  r.log.open(dir + "LOG_" + stamp);
+  if (!r.track || !r.backup || !r.log) fail("cannot write the survey's files in " + o.batch_dir);
+
+  const std::string first = "BRONVELT2:  THIS IS THE FIRST POSITION";
+  record(o, r, true, 'B', 0, o.start, first);
+  record(o, r, false, 'B', 0, o.start, first);
+
+  // Second by second, as the plotter polls: a stored fix (a course record in
+  // the log file) every --fix-every seconds of the clock, and each bearing
+  // recorded in the second it came, with the ship's position of that second.
+  double next_b = next_bearing(caller);
+  for (long s = 0; s <= static_cast<long>(o.duration); ++s) {
+    const double second = static_cast<double>(s);
+    advance(world, second);
+    const Position polled = world.ship.at;
+    if (clock_after(o, second).second % static_cast<int>(o.fix_every) == 0) {
+      const std::string text =
+          std::string(15, ' ') + fixed_field(world.ship.course, 5, 0) + fixed_field(o.speed, 5, 1);
+      record(o, r, false, '*', second, polled, text);
+    }
+    while (next_b < second + 1 && next_b <= o.duration) {
+      advance(world, next_b);
+      const Bearing b = take_bearing(caller, world, next_b);
+      record(o, r, true, 'D', second, polled, fixed_field(b.sent, 5, 1));
+      write_truth(truth, o, b, clock_text(clock_after(o, b.t)));
+      next_b = next_bearing(caller);
+    }
+  }
+  r.track.close();
+  r.backup.close();
+  r.log.close();
+  if (!r.track || !r.backup || !r.log) fail("cannot write the survey's files in " + o.batch_dir);
+  if (truth && std::fclose(truth) != 0) fail("cannot write " + o.truth_path);
+  return 0;
 }
 
 // ---- playing a capture
@@ -547,5 +960,6 @@ int play(const Options& o) {
 
 int main(int argc, char** argv) {
   Options o = parse(argc, argv);
+  if (!o.batch_dir.empty()) return batch(o);
   return o.play_path.empty() ? simulate(o) : play(o);
 }

@@ -1,0 +1,20 @@
+// The layout of a record line: see recordline.h and the ruler in dataout.cpp.
+#include "record/recordline.h"
+
+#include "core/numfmt.h"
+
+std::string RECORD_LINE(const RecordFields& FIELDS) {
+  std::string line = int_field(FIELDS.number, 3);
+  line += FIELDS.code;
+  line += FIELDS.effort ? '.' : ' ';
+  line += two_digits(FIELDS.hour) + two_digits(FIELDS.minute) + two_digits(FIELDS.second);
+  line += ' ';
+  line += two_digits(FIELDS.month) + two_digits(FIELDS.day) + two_digits((FIELDS.year - 1900) % 100);
+  line += ' ';
+  line += fixed_field(FIELDS.lat, 9, 4);
+  line += fixed_field(FIELDS.lon, 10, 4);
+  std::string body = FIELDS.text;
+  body.erase(body.find_last_not_of(' ') + 1);
+  if (!body.empty()) line += ' ' + body;
+  return line;
+}

@@ -852,17 +852,17 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   FIX.chisq = fit.best->s_data;
   FIX.chisq_limit = CHISQ_POINT(0.99, dof);
   FIX.rms = std::sqrt(FIX.chisq / FIX.n) * REQUEST.sigma;
-  double f = 1;
+  // The residuals' own spread, where it is larger than SIGMA.
+  const double f = std::max(1.0, FIX.chisq / dof);
   if (FIX.chisq > FIX.chisq_limit) {
     FIX.poor = true;
-    f = FIX.chisq / dof;
     if (f > POOR_FIT_REFUSE) {
       FIX.reason = "the bearings do not fit one whale: RMS " + two_decimals(FIX.rms) + " degrees";
       FIX.verdict = FixVerdict::NO_FIX;
       return;
     }
-    d /= f;
   }
+  d /= f;
   for (Side* s : {&fit, &other})
     for (auto& row : s->cov)
       for (double& v : row) v *= f;

@@ -47,16 +47,19 @@ struct SharedState {
   Table<double, MAXFIX> TIMEXX;  // seconds since the first fix (packed clock time after a replay)
   int16_t NFIX = 0;              // stored fixes; LATXX[1..NFIX] are valid
 
-  // --- Bearing lines
-  Table<double, MAXBEAR> XLATXX;   // latitude of each line's origin, degrees
-  Table<double, MAXBEAR> XLONGXX;  // longitude of each line's origin, degrees
-  Table<double, MAXBEAR> XTIMEXX;  // time of the bearing, minutes after midnight
-  Table<int32_t, MAXBEAR> XPACKXX; // packed local time of the bearing, seconds (as ITNOW); 0 after a replay
-  Table<double, MAXBEAR> XBEAR1;   // first candidate bearing, degrees true
-  Table<double, MAXBEAR> XBEAR2;   // second candidate bearing, degrees true
-  Table<double, MAXBEAR> XCONE;    // the bearing as measured: degrees from the array's axis, 0 ahead to 180 astern
-  Table<double, MAXBEAR> XSECXX;   // time of the bearing, seconds: packed local time (as ITNOW) in a live run,
-                                   // the record's date and time (as a recorded position's) in a replay
+  // --- Bearing lines. Entry 1 is the oldest; once all MAXBEAR are used a new
+  // bearing drops it in constant time (RingTable).
+  RingTable<double, MAXBEAR> XLATXX;   // latitude of each line's origin, degrees
+  RingTable<double, MAXBEAR> XLONGXX;  // longitude of each line's origin, degrees
+  RingTable<double, MAXBEAR> XTIMEXX;  // time of the bearing, minutes after midnight
+  RingTable<int32_t, MAXBEAR> XPACKXX; // packed local time of the bearing, seconds (as ITNOW); 0 after a replay
+  RingTable<double, MAXBEAR> XBEAR1;   // first candidate bearing, degrees true
+  RingTable<double, MAXBEAR> XBEAR2;   // second candidate bearing, degrees true
+  RingTable<double, MAXBEAR> XCONE;    // the bearing as measured: degrees from the array's axis, 0 ahead to 180 astern
+  RingTable<double, MAXBEAR> XSECXX;   // time of the bearing, seconds: packed local time (as ITNOW) in a live run,
+                                       // the record's date and time (as a recorded position's) in a replay
+  RingTable<int32_t, MAXBEAR> XNUMXX;  // the bearing's number: 1 up in the order taken, never changed nor reused in a run
+  int32_t LASTBEAR = 0;                // number of the latest bearing of the run
   int32_t NBEAR = 0;               // bearing lines; entries 1..NBEAR are valid
 
   // --- Marked positions (right clicks)
@@ -166,6 +169,8 @@ inline auto& XBEAR1 = STATE.XBEAR1;
 inline auto& XBEAR2 = STATE.XBEAR2;
 inline auto& XCONE = STATE.XCONE;
 inline auto& XSECXX = STATE.XSECXX;
+inline auto& XNUMXX = STATE.XNUMXX;
+inline auto& LASTBEAR = STATE.LASTBEAR;
 inline auto& NBEAR = STATE.NBEAR;
 inline auto& WLATXX = STATE.WLATXX;
 inline auto& WLONGXX = STATE.WLONGXX;

@@ -25,14 +25,15 @@ void MAKE_ROOM_FOR_FIX() {
 
 void MAKE_ROOM_FOR_BEARING() {
   if (NBEAR >= MAXBEAR) {
-    XLATXX.drop_first(MAXBEAR);
-    XLONGXX.drop_first(MAXBEAR);
-    XTIMEXX.drop_first(MAXBEAR);
-    XPACKXX.drop_first(MAXBEAR);
-    XBEAR1.drop_first(MAXBEAR);
-    XBEAR2.drop_first(MAXBEAR);
-    XCONE.drop_first(MAXBEAR);
-    XSECXX.drop_first(MAXBEAR);
+    XLATXX.drop_first();
+    XLONGXX.drop_first();
+    XTIMEXX.drop_first();
+    XPACKXX.drop_first();
+    XBEAR1.drop_first();
+    XBEAR2.drop_first();
+    XCONE.drop_first();
+    XSECXX.drop_first();
+    XNUMXX.drop_first();
     NBEAR = MAXBEAR - 1;
     if (!told_bearings_full) {
       told_bearings_full = true;
@@ -41,6 +42,8 @@ void MAKE_ROOM_FOR_BEARING() {
     }
   }
   NBEAR += 1;
+  LASTBEAR += 1;
+  XNUMXX[NBEAR] = LASTBEAR;
 }
 
 void MAKE_ROOM_FOR_WHALE() {

@@ -7,7 +7,9 @@
 // Entry NFIX is then free for the new fix.
 void MAKE_ROOM_FOR_FIX();
 
-// Adds 1 to NBEAR, first dropping bearing line 1 when all MAXBEAR are used.
+// Adds 1 to NBEAR, first dropping bearing line 1 when all MAXBEAR are used (in
+// constant time: the bearing tables are rings), and gives the new entry the
+// run's next bearing number (XNUMXX[NBEAR] = LASTBEAR).
 void MAKE_ROOM_FOR_BEARING();
 
 // Adds 1 to NWHALE, first dropping whale fix 1 when all MAXWHALE are used.

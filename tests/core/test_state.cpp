@@ -76,4 +76,30 @@ TEST(SharedStateTest, FullTablesDropTheOldestAndTellOnce) {
   EXPECT_EQ(written_lines(MAIN_WINDOW).size(), 2u);
 }
 
+// A long survey: the bearing tables keep the newest 10,000 lines in order,
+// oldest first, and every bearing keeps the number it was given, never
+// given again in the run (not even after the plot is started afresh).
+TEST(SharedStateTest, BearingsKeepTheirNumbersAsTheTablesRollOver) {
+  RESET_STATE();
+  clear_written_lines();
+  const long total = 2 * MAXBEAR + 123;
+  for (long k = 1; k <= total; ++k) {
+    MAKE_ROOM_FOR_BEARING();
+    XBEAR1[NBEAR] = static_cast<double>(k);
+  }
+  EXPECT_EQ(NBEAR, MAXBEAR);
+  for (long i : {1L, 2L, MAXBEAR / 2, MAXBEAR}) {
+    const long k = total - MAXBEAR + i;  // the k-th bearing of the run
+    EXPECT_EQ(XBEAR1[i], static_cast<double>(k)) << i;
+    EXPECT_EQ(XNUMXX[i], k) << i;
+  }
+  EXPECT_EQ(written_lines(MAIN_WINDOW).size(), 1u);
+  EXPECT_THROW(XBEAR1[MAXBEAR + 1], std::out_of_range);
+  EXPECT_THROW(XBEAR1[0], std::out_of_range);
+
+  NBEAR = 0;  // a new plot of the same run
+  MAKE_ROOM_FOR_BEARING();
+  EXPECT_EQ(XNUMXX[1], total + 1);
+}
+
 }  // namespace

@@ -51,14 +51,21 @@
 // 3. Each side's posterior of p is the mixture of its nodes' Gaussians
 //    weighted by Z (times the slice's width, all equal): the fix is the
 //    mixture's mean, its covariance the mixture's (the nodes' covariances
-//    plus the spread of their means). The 95 % ellipse has semi-axes
-//    sqrt(5.991 * eigenvalue) (chi-square with 2 degrees of freedom). The
-//    depth is the mixture's mean depth, its range the 2.5 % and 97.5 %
-//    points of the nodes' weights spread evenly over their slices.
+//    plus the spread of their means). The 95 % region is the ellipse of that
+//    covariance round the mean scaled to hold 95 % of the mixture (each
+//    node's Gaussian stood in for by 64 fixed points): 5.991 (chi-square
+//    with 2 degrees of freedom) for one node, more for a mixture spread
+//    along a curve. The depth is the mixture's mean depth, its range the
+//    2.5 % and 97.5 % points of the nodes' weights spread evenly over their
+//    slices.
 // Approximated: each node's posterior is Gaussian (Laplace; the Gauss-Newton
 // Hessian drops the residuals' own curvature), the mixture is summed up by
-// its mean and covariance (an ellipse, not the mixture's own shape), the
-// depth prior by slices, the limits by the one-sided penalty, and the plane.
+// an ellipse, not its own shape, the depth prior by slices, the limits by
+// the one-sided penalty, and the plane. Where the whale's depth nearly
+// equals its distance from the array's line, a node's position precision is
+// held to what its slice allows (see fit_node). Measured on the simulator's
+// sea the region holds the whale in about 91 % of encounters, short of its
+// 95 %: the misses are close whales swimming fast.
 // On a straight leg the cones tell only the whale's distance from the
 // array's line (in three dimensions) and its motion along the line, so depth
 // and range trade freely and the mixture spreads over them: the region says
@@ -79,10 +86,10 @@
 // so counting only the position as fitted makes the test slow to cry wolf).
 // The 99 % point comes from the Wilson-Hilferty cube-root approximation,
 // within 1 % of the exact point from 3 degrees of freedom on. Failing it is a
-// POOR FIT: the covariance is scaled by f = S_data / (n - 2) (the spread the
-// residuals show instead of SIGMA) and D is divided by f. With f above 9
-// (an RMS residual three times SIGMA) the bearings are not one whale of the
-// model: NO_FIX.
+// POOR FIT. Every region, POOR FIT or not, is widened by f = S_data / (n - 2)
+// where that exceeds 1 (the spread the residuals show instead of SIGMA), and
+// D is divided by f. With f above 9 (an RMS residual three times SIGMA) the
+// bearings are not one whale of the model: NO_FIX.
 //
 // Far off: a fix of the clicked side farther from the point than the capture
 // distance plus its own 95 % semi-major axis was not made by the lines the

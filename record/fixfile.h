@@ -26,7 +26,7 @@
 //   101-110  verdict, left-justified: RESOLVED, AMBIGUOUS or OTHER_SIDE
 //   111-119  mirror latitude, 120-129 mirror longitude, degrees, 4 decimals,
 //   130-135  mirror RMS residual, degrees, 2 decimals; all three blank when the
-//            mirror lines do not meet ahead of their origins
+//            other side of the array has no solution
 //   137-141  the whale's depth, metres, 0 decimals (the fit's posterior mean)
 //   143-147  least and 149-153 greatest depth of its 95 % range, metres, 0 decimals
 //   155-158  POOR when the bearings fit worse than their spread explains (POOR
@@ -69,7 +69,7 @@ struct FixRecord {
   double range = 0;                      // from the ship, nautical miles
   double bearing = 0;                    // from the ship, degrees true
   int32_t n = 0;                         // bearings used
-  double rms = 0;                        // RMS angle residual, degrees
+  double rms = 0;                        // RMS cone residual, degrees
   double major = 0, minor = 0;           // 95 % ellipse semi-axes, nautical miles
   double orient = 0;                     // major axis, degrees true, 0 to 180
   std::string verdict;                   // RESOLVED, AMBIGUOUS or OTHER_SIDE

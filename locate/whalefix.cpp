@@ -228,6 +228,8 @@ constexpr int MAX_P = 4;  // unknowns: east, north (nautical miles), velocity ea
 constexpr double DEPTH_SLICE_M = 50;  // the depth grid's widest slice
 constexpr int MAX_NODE_STEPS = 60;    // Levenberg-Marquardt steps at one depth
 constexpr double NODE_DONE = 1e-6;    // a step this small (nautical miles or knots: 2 mm) ends it
+constexpr double NODE_NEAR = 1e-4;    // a rejected step this small (20 cm) ends it too: S is flat there
+constexpr double S_SETTLED = 1e-10;   // an accepted step that lowers S by less than this share ends it
 constexpr double MIN_OFF_AXIS_NM = 1e-9;  // the cone's slope is bounded at the axis line itself
 // Worse than this factor on the spread, the bearings are not one whale of the model.
 constexpr double POOR_FIT_REFUSE = 9.0;
@@ -386,6 +388,7 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
       const double s2 = sd2 + penalty(trial);
       if (s2 <= s) {
         for (int i = 0; i < np; ++i) th[i] = trial[i];
+        if (s - s2 <= S_SETTLED * s) done = true;  // S no longer moves: at the minimum
         s = s2;
         s_data = sd2;
         r.swap(r2);
@@ -394,7 +397,7 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
         break;
       }
       lambda *= 10;
-      if (lambda > 1e12) {
+      if (lambda > 1e12 || size < NODE_NEAR) {
         done = true;  // no step lowers S: at the minimum to rounding
         break;
       }

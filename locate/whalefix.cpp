@@ -228,8 +228,6 @@ constexpr int MAX_P = 4;  // unknowns: east, north (nautical miles), velocity ea
 constexpr double DEPTH_SLICE_M = 50;  // the depth grid's widest slice
 constexpr int MAX_NODE_STEPS = 60;    // Levenberg-Marquardt steps at one depth
 constexpr double NODE_DONE = 1e-6;    // a step this small (nautical miles or knots: 2 mm) ends it
-constexpr double NODE_NEAR = 1e-4;    // a rejected step this small (20 cm) ends it too: S is flat there
-constexpr double S_SETTLED = 1e-10;   // an accepted step that lowers S by less than this share ends it
 constexpr double MIN_OFF_AXIS_NM = 1e-9;  // the cone's slope is bounded at the axis line itself
 // Worse than this factor on the spread, the bearings are not one whale of the model.
 constexpr double POOR_FIT_REFUSE = 9.0;
@@ -388,7 +386,6 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
       const double s2 = sd2 + penalty(trial);
       if (s2 <= s) {
         for (int i = 0; i < np; ++i) th[i] = trial[i];
-        if (s - s2 <= S_SETTLED * s) done = true;  // S no longer moves: at the minimum
         s = s2;
         s_data = sd2;
         r.swap(r2);
@@ -397,7 +394,7 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
         break;
       }
       lambda *= 10;
-      if (lambda > 1e12 || size < NODE_NEAR) {
+      if (lambda > 1e12) {
         done = true;  // no step lowers S: at the minimum to rounding
         break;
       }
@@ -846,29 +843,38 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     return;
   }
 
-  // 3. The side, the misfit test and the region.
+  // 3. The side, the misfit test and the region. The residuals' own spread,
+  // where it is larger than SIGMA, tempers both sides' likelihoods alike: it
+  // is taken from the side that fits better, which shows it best.
+  const double dof = std::max(FIX.n - 2, 1);
+  double best_chisq = INFINITY;
+  for (const Side& s : sides)
+    if (s.best) best_chisq = std::min(best_chisq, s.best->s_data);
+  const double f = std::max(1.0, best_chisq / dof);
   double d = sides[1].nodes.empty() ? INFINITY : sides[0].nodes.empty() ? -INFINITY : 2 * (sides[0].log_z - sides[1].log_z);
+  d /= f;
   const int chosen = d >= -FIX_SIDE_THRESHOLD ? 0 : 1;
   Side& fit = sides[chosen];
   Side& other = sides[1 - chosen];
-  const double dof = std::max(FIX.n - 2, 1);
   FIX.chisq = fit.best->s_data;
   FIX.chisq_limit = CHISQ_POINT(0.99, dof);
   FIX.rms = std::sqrt(FIX.chisq / FIX.n) * REQUEST.sigma;
-  // The residuals' own spread, where it is larger than SIGMA.
-  const double f = std::max(1.0, FIX.chisq / dof);
   if (FIX.chisq > FIX.chisq_limit) {
     FIX.poor = true;
-    if (f > POOR_FIT_REFUSE) {
+    if (FIX.chisq / dof > POOR_FIT_REFUSE) {
       FIX.reason = "the bearings do not fit one whale: RMS " + two_decimals(FIX.rms) + " degrees";
       FIX.verdict = FixVerdict::NO_FIX;
       return;
     }
   }
-  d /= f;
-  for (Side* s : {&fit, &other})
-    for (auto& row : s->cov)
-      for (double& v : row) v *= f;
+  // Each side's region widened by its own residuals' spread.
+  double scale[2];
+  for (int k = 0; k < 2; ++k) {
+    Side& s = k == 0 ? fit : other;
+    scale[k] = s.best ? std::max(1.0, s.best->s_data / dof) : 1.0;
+    for (auto& row : s.cov)
+      for (double& v : row) v *= scale[k];
+  }
   FIX.verdict = d > FIX_SIDE_THRESHOLD ? FixVerdict::RESOLVED
                 : d < -FIX_SIDE_THRESHOLD ? FixVerdict::OTHER_SIDE
                                           : FixVerdict::AMBIGUOUS;
@@ -876,7 +882,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   FIX.cov_ee = fit.cov[0][0];
   FIX.cov_en = fit.cov[0][1];
   FIX.cov_nn = fit.cov[1][1];
-  ellipse_of(fit.cov, ellipse_scale(fit, f), FIX.major, FIX.minor, FIX.orient);
+  ellipse_of(fit.cov, ellipse_scale(fit, scale[0]), FIX.major, FIX.minor, FIX.orient);
   FIX.depth = fit.depth;
   FIX.depth_lo = fit.depth_lo;
   FIX.depth_hi = fit.depth_hi;
@@ -907,6 +913,6 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     to_degrees(from_plane(plane, other.x, other.y), FIX.mirror_lat, FIX.mirror_lon);
     FIX.mirror_chisq = other.best->s_data;
     FIX.mirror_rms = std::sqrt(FIX.mirror_chisq / FIX.n) * REQUEST.sigma;
-    ellipse_of(other.cov, ellipse_scale(other, f), FIX.mirror_major, FIX.mirror_minor, FIX.mirror_orient);
+    ellipse_of(other.cov, ellipse_scale(other, scale[1]), FIX.mirror_major, FIX.mirror_minor, FIX.mirror_orient);
   }
 }

@@ -87,9 +87,10 @@
 // The 99 % point comes from the Wilson-Hilferty cube-root approximation,
 // within 1 % of the exact point from 3 degrees of freedom on. Failing it is a
 // POOR FIT. Every region, POOR FIT or not, is widened by f = S_data / (n - 2)
-// where that exceeds 1 (the spread the residuals show instead of SIGMA), and
-// D is divided by f. With f above 9 (an RMS residual three times SIGMA) the
-// bearings are not one whale of the model: NO_FIX.
+// of its own side where that exceeds 1 (the spread the residuals show
+// instead of SIGMA); D is divided by the f of the side that fits better
+// before the side is chosen. With the fix's f above 9 (an RMS residual three
+// times SIGMA) the bearings are not one whale of the model: NO_FIX.
 //
 // Far off: a fix of the clicked side farther from the point than the capture
 // distance plus its own 95 % semi-major axis was not made by the lines the

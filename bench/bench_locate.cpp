@@ -1,6 +1,9 @@
-// One whale fix from 200 bearings: a bearing every 3 seconds for 10 minutes
-// through a 45 degree turn, whale 2 nm off, the operator's point on it. The
-// whole fit is timed: capture, start, fit, re-choice, mirror and verdict.
+// One whale fix from 60 bearings with the full model: a bearing every 10
+// seconds for 10 minutes through a 45 degree turn, a whale 1.5 nm off at
+// 600 m swimming at 1 m/s, the fit's priors at their defaults (depth 0 to
+// 1000 m on 20 slices, swimming 0.7 m/s). The whole fit is timed: capture,
+// start, both sides on every depth, the mixtures, the verdict. The operator
+// presses F and must not wait: at most 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -10,21 +13,28 @@
 
 namespace {
 
-void BM_FixFrom200Bearings(benchmark::State& state) {
-  std::mt19937 random(200);
+void BM_FixFrom60Bearings(benchmark::State& state) {
+  std::mt19937 random(60);
   encounter::Geometry g;
-  g.interval = 3;
+  g.interval = 10;
   g.turn = 45;
   g.turn_start = 280;
-  g.whale_range = 2;
+  g.whale_range = 1.5;
   g.whale_rel = 80;
+  g.depth_below_array_m = 590;
+  g.swim_east = 0.6;
+  g.swim_north = -0.8;
   encounter::Encounter e = encounter::make(g, random);
-  e.request.lat = e.whale.lat;
-  e.request.lon = e.whale.lon;
+  e.request.lat = e.whale_last.lat;
+  e.request.lon = e.whale_last.lon;
+  e.request.depth_min_m = 0;
+  e.request.depth_max_m = 1000;
+  e.request.swim_mps = 0.7;
+  e.request.array_depth_m = 10;
   WhaleFix fix;
   FIX_WHALE(e.request, fix);
-  if (fix.n != 200 || fix.verdict != FixVerdict::RESOLVED) {
-    state.SkipWithError("the benchmark's encounter does not give a resolved fix from 200 bearings");
+  if (fix.n != 60 || fix.verdict == FixVerdict::NO_FIX) {
+    state.SkipWithError("the benchmark's encounter does not give a fix from 60 bearings");
     return;
   }
   for (auto _ : state) {
@@ -32,7 +42,7 @@ void BM_FixFrom200Bearings(benchmark::State& state) {
     benchmark::DoNotOptimize(fix.lat);
   }
 }
-BENCHMARK(BM_FixFrom200Bearings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixFrom60Bearings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

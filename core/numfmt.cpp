@@ -1,5 +1,6 @@
 #include "core/numfmt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,4 +111,9 @@ std::string visible_text(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string labelled_field(const std::string& label, double value, int width, int decimals) {
+  const std::string field = fixed_field(value, width, decimals);
+  return label + " " + field.substr(std::min(field.find_first_not_of(' '), field.size()));
 }

@@ -113,6 +113,11 @@ const std::vector<KeyRule>& rules() {
        number_in(&Settings::fix_capture_nm, 0, 50, true)},
       {{"fix", "sigma_deg", "A NUMBER OF DEGREES ABOVE 0, AT MOST 45"},
        number_in(&Settings::fix_sigma_deg, 0, 45, true)},
+      {{"fix", "depth_min_m", "A DEPTH IN METRES FROM 0 TO 3000"}, number_in(&Settings::fix_depth_min_m, 0, 3000)},
+      {{"fix", "depth_max_m", "A DEPTH IN METRES FROM 0 TO 3000"}, number_in(&Settings::fix_depth_max_m, 0, 3000)},
+      {{"fix", "swim_mps", "A SPEED IN METRES A SECOND FROM 0 (A STILL WHALE) TO 10"},
+       number_in(&Settings::fix_swim_mps, 0, 10)},
+      {{"fix", "array_depth_m", "A DEPTH IN METRES FROM 0 TO 1000"}, number_in(&Settings::fix_array_depth_m, 0, 1000)},
   };
   return table;
 }
@@ -204,6 +209,9 @@ void check_pairs(Reading& reading) {
   if (!r.error && s.clock_red_s <= s.clock_amber_s)
     r.error = SettingsProblem{later_line("health.clock_amber_s", "health.clock_red_s"),
                               "[health] clock_red_s MUST BE ABOVE clock_amber_s"};
+  if (!r.error && s.fix_depth_max_m < s.fix_depth_min_m)
+    r.error = SettingsProblem{later_line("fix.depth_min_m", "fix.depth_max_m"),
+                              "[fix] depth_max_m MUST NOT BE LESS THAN depth_min_m"};
 }
 
 }  // namespace

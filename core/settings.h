@@ -42,6 +42,10 @@ struct Settings {
   // [fix] whale fixes from crossing bearings
   double fix_capture_nm = 0.5;  // a bearing line passing this close to the point takes part
   double fix_sigma_deg = 2;     // spread of the operator's bearings, degrees
+  double fix_depth_min_m = 0;   // the whale's depth, metres: the fit takes any depth between these alike
+  double fix_depth_max_m = 1000;
+  double fix_swim_mps = 0.7;    // spread of each horizontal component of the whale's velocity, m/s; 0: still
+  double fix_array_depth_m = 10;  // the towed hydrophones' depth, metres
 };
 
 // The settings of this run: defaults until start-up reads the file.

@@ -26,6 +26,7 @@ struct WhaleMark {
   double orient = 0;             // direction of the major axis, degrees true, 0 to 180
   bool ambiguous = false;        // both sides fit: the mirror solution is drawn too
   double mirror_lat = 0, mirror_lon = 0;  // the mirror solution, degrees
+  double mirror_major = 0, mirror_minor = 0, mirror_orient = 0;  // its 95 % ellipse, as the fix's
   int32_t pack = 0;              // packed local time of the fix (as ITNOW); 0 after a replay
   bool alarmed = false;          // has raised the exclusion-zone alarm (once per fix)
   double utc_of_day = -1;        // UTC time of the fix, seconds of the day (the bridge feed's); -1: read back, none
@@ -34,7 +35,9 @@ struct WhaleMark {
 // A whale inside the exclusion zone, as the alarm banner names it.
 struct ZoneMark {
   int32_t number = 0;  // fix number
-  double range_m = 0;  // from the zone's centre, metres
+  double range_m = 0;  // from the zone's centre, metres (the fix's likely position)
+  bool may = false;    // the position is outside, but its 95 % region meets the zone
+  double nearest_m = 0;  // nearest point of that region to the centre, metres
 };
 
 struct SharedState {

@@ -1,13 +1,17 @@
-// The whale fix: capture, starting crossing, Levenberg-Marquardt on the
-// sphere, re-choice of lines, mirror solution and verdict (see whalefix.h).
-// Positions are unit vectors from the earth's centre; distances in the
-// tangent plane are nautical miles (EARTH_RADIUS_NM of them to the radian,
-// 21600 to the full circle as everywhere in the system).
+// The whale fix: capture and start on the horizontal lines (on the sphere),
+// then the cone model of a whale at a depth, swimming, on a grid of depths
+// mixed by evidence; the side, the misfit test and the region (see
+// whalefix.h). Positions are unit vectors from the earth's centre; distances
+// in the tangent plane are nautical miles (EARTH_RADIUS_NM of them to the
+// radian, 21600 to the full circle as everywhere in the system).
 #include "locate/whalefix.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 #include "geo/greatcircle.h"
 
@@ -197,40 +201,471 @@ bool rechoose(std::vector<Line>& lines, Vec p) {
   return changed;
 }
 
-// The covariance and the 95 % ellipse at the fix.
-bool fill_ellipse(const std::vector<Line>& lines, Vec p, double sigma, WhaleFix& fix) {
-  const Normal m = normal_at(lines, frame_at(p));
-  const double det = m.a11 * m.a22 - m.a12 * m.a12;
-  if (!(det > 0)) return false;
-  const double s2 = sigma * sigma;
-  fix.cov_ee = s2 * m.a22 / det;
-  fix.cov_en = -s2 * m.a12 / det;
-  fix.cov_nn = s2 * m.a11 / det;
-  const double half_sum = (fix.cov_ee + fix.cov_nn) / 2;
-  const double root = std::hypot((fix.cov_ee - fix.cov_nn) / 2, fix.cov_en);
-  fix.major = std::sqrt(FIX_ELLIPSE_CHISQ * (half_sum + root));
-  fix.minor = std::sqrt(FIX_ELLIPSE_CHISQ * std::max(half_sum - root, 0.0));
-  // Major axis (east, north) = (cov_en, lambda - cov_ee), or along east/north
-  // when the covariance is already diagonal.
-  double e = fix.cov_en, n = half_sum + root - fix.cov_ee;
-  if (std::hypot(e, n) == 0) {
-    e = fix.cov_ee >= fix.cov_nn ? 1 : 0;
-    n = 1 - e;
-  }
-  double orient = std::atan2(e, n) * DEGREES_PER_RADIAN;
-  if (orient < 0) orient += 180;
-  if (orient >= 180) orient -= 180;
-  fix.orient = orient;
-  return true;
-}
-
-double rms_degrees(const std::vector<Line>& lines, Vec p) {
-  return std::sqrt(chisq_at(lines, p, 1.0) / static_cast<double>(lines.size())) * DEGREES_PER_RADIAN;
+std::string two_decimals(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
 }
 
 void no_fix(WhaleFix& fix, const char* reason) {
   fix.verdict = FixVerdict::NO_FIX;
   fix.reason = reason;
+}
+
+// ---- The cone model on the plane at the fix ----
+
+// One bearing on the plane: nautical miles east and north of the plane's
+// centre, its axis as a unit vector there, its cone and its time.
+struct Obs {
+  double ox, oy;  // origin, nautical miles
+  double ux, uy;  // the array's axis, unit
+  double cone;    // radians
+  double tau;     // hours after the newest bearing used (0 or less)
+  int limit;      // 0 a measurement; 1 the device's 0 limit; 2 its 180 limit
+};
+
+constexpr int MAX_P = 4;  // unknowns: east, north (nautical miles), velocity east, north (knots)
+constexpr double DEPTH_SLICE_M = 50;  // the depth grid's widest slice
+constexpr int MAX_NODE_STEPS = 60;    // Levenberg-Marquardt steps at one depth
+constexpr double NODE_DONE = 1e-6;    // a step this small (nautical miles or knots: 2 mm) ends it
+constexpr double MIN_OFF_AXIS_NM = 1e-9;  // the cone's slope is bounded at the axis line itself
+// Worse than this factor on the spread, the bearings are not one whale of the model.
+constexpr double POOR_FIT_REFUSE = 9.0;
+
+// The predicted cone (radians) of a whale at horizontal offset (wx, wy)
+// from the origin, dz below the array, and its derivatives by wx, wy.
+double cone_of(const Obs& o, double wx, double wy, double dz, double& dx, double& dy) {
+  const double g = o.ux * wx + o.uy * wy;          // along the axis
+  const double s2 = wx * wx + wy * wy + dz * dz;   // slant range squared
+  const double rho = std::max(std::sqrt(std::max(s2 - g * g, 0.0)), MIN_OFF_AXIS_NM);  // off the axis line
+  // d cone / d w = (g w - s2 u) / (rho s2)
+  dx = (g * wx - s2 * o.ux) / (rho * s2);
+  dy = (g * wy - s2 * o.uy) / (rho * s2);
+  return std::atan2(rho, g);
+}
+
+// Residuals (in SIGMA) and their Jacobian by the unknowns at theta, for a
+// whale dz nautical miles below the array. Returns the data chi-square.
+double residuals(const std::vector<Obs>& obs, const double* theta, int np, double dz, double sigma,
+                 std::vector<double>& r, std::vector<double>& jac) {
+  r.assign(obs.size(), 0.0);
+  jac.assign(obs.size() * MAX_P, 0.0);
+  double s = 0;
+  for (size_t i = 0; i < obs.size(); ++i) {
+    const Obs& o = obs[i];
+    double wx = theta[0] - o.ox, wy = theta[1] - o.oy;
+    if (np == 4) wx += theta[2] * o.tau, wy += theta[3] * o.tau;
+    double dx = 0, dy = 0;
+    const double c = cone_of(o, wx, wy, dz, dx, dy);
+    double want = o.cone;
+    if (o.limit == 1) want = c > sigma ? sigma : c;  // at the 0 limit: free within SIGMA of it
+    if (o.limit == 2) want = c < std::numbers::pi - sigma ? std::numbers::pi - sigma : c;
+    if (o.limit != 0 && want == c) continue;  // inside the free band: no residual, no slope
+    const double ri = (want - c) / sigma;
+    r[i] = ri;
+    double* j = &jac[i * MAX_P];
+    j[0] = -dx / sigma;
+    j[1] = -dy / sigma;
+    if (np == 4) {
+      j[2] = j[0] * o.tau;
+      j[3] = j[1] * o.tau;
+    }
+    s += ri * ri;
+  }
+  return s;
+}
+
+// Cholesky of the np x np matrix a (row-major, MAX_P wide) in place; false
+// when it is not positive definite. log_det gets ln det a.
+bool cholesky(double a[MAX_P][MAX_P], int np, double& log_det) {
+  log_det = 0;
+  for (int j = 0; j < np; ++j) {
+    double d = a[j][j];
+    for (int k = 0; k < j; ++k) d -= a[j][k] * a[j][k];
+    if (!(d > 0) || !std::isfinite(d)) return false;
+    a[j][j] = std::sqrt(d);
+    log_det += std::log(d);
+    for (int i = j + 1; i < np; ++i) {
+      double v = a[i][j];
+      for (int k = 0; k < j; ++k) v -= a[i][k] * a[j][k];
+      a[i][j] = v / a[j][j];
+    }
+  }
+  return true;
+}
+
+// Solves L L^T x = b with the factor from cholesky.
+void cholesky_solve(const double l[MAX_P][MAX_P], int np, double* b) {
+  for (int i = 0; i < np; ++i) {
+    for (int k = 0; k < i; ++k) b[i] -= l[i][k] * b[k];
+    b[i] /= l[i][i];
+  }
+  for (int i = np - 1; i >= 0; --i) {
+    for (int k = i + 1; k < np; ++k) b[i] -= l[k][i] * b[k];
+    b[i] /= l[i][i];
+  }
+}
+
+// One depth's solution on one side.
+struct Node {
+  double depth_m = 0;
+  double theta[MAX_P] = {0, 0, 0, 0};
+  double s_data = 0;     // data chi-square
+  double log_z = 0;      // ln evidence, up to a constant shared by all nodes
+  double cov[2][2] = {{0, 0}, {0, 0}};  // of the position, square nautical miles
+};
+
+// The MAP of (p, v) at one depth by Levenberg-Marquardt from theta, with the
+// velocity's prior precision `prior` (per square knot). False when it does
+// not settle or the Hessian is singular.
+//
+// A node stands for a slice of depths `slice_nm` thick. Where the whale's
+// depth nearly equals its distance from the array's line (on a straight leg
+// the whale then lies almost under the line), the cones hardly move with the
+// whale's distance across the line and the Laplace width there grows
+// without bound, though the slice's depths can only move the whale about
+// sqrt(2 rho slice) across (rho its slant distance from the nearest origin):
+// the position's own precision (the velocity held) is raised to at least
+// 1 / (2 rho slice) in every direction, in the covariance and in the
+// evidence alike.
+bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, double sigma, double prior,
+              Node& node) {
+  std::vector<double> r, jac, r2, j2;
+  double* th = node.theta;
+  auto penalty = [&](const double* t) { return np == 4 ? prior * (t[2] * t[2] + t[3] * t[3]) : 0.0; };
+  double s_data = residuals(obs, th, np, dz, sigma, r, jac);
+  double s = s_data + penalty(th);
+  double lambda = 1e-3;
+  bool done = false;
+  double a[MAX_P][MAX_P], g[MAX_P];
+  auto normal = [&]() {
+    for (int i = 0; i < np; ++i) {
+      g[i] = 0;
+      for (int k = 0; k < np; ++k) a[i][k] = 0;
+    }
+    for (size_t m = 0; m < obs.size(); ++m) {
+      const double* j = &jac[m * MAX_P];
+      for (int i = 0; i < np; ++i) {
+        g[i] += j[i] * r[m];
+        for (int k = 0; k <= i; ++k) a[i][k] += j[i] * j[k];
+      }
+    }
+    for (int i = 2; i < np; ++i) {
+      a[i][i] += prior;
+      g[i] += prior * th[i];
+    }
+    for (int i = 0; i < np; ++i)
+      for (int k = i + 1; k < np; ++k) a[i][k] = a[k][i];
+  };
+  for (int step = 0; step < MAX_NODE_STEPS && !done; ++step) {
+    normal();
+    for (;;) {
+      double m[MAX_P][MAX_P], d[MAX_P], log_det;
+      for (int i = 0; i < np; ++i) {
+        for (int k = 0; k < np; ++k) m[i][k] = a[i][k];
+        m[i][i] += lambda * std::max(a[i][i], 1e-12);
+        d[i] = -g[i];
+      }
+      if (!cholesky(m, np, log_det)) {
+        lambda *= 10;
+        if (lambda > 1e12) return false;
+        continue;
+      }
+      cholesky_solve(m, np, d);
+      double size = 0, trial[MAX_P];
+      for (int i = 0; i < np; ++i) {
+        trial[i] = th[i] + d[i];
+        size = std::max(size, std::fabs(d[i]));
+      }
+      if (!std::isfinite(size)) return false;
+      if (size < NODE_DONE) {
+        done = true;
+        break;
+      }
+      const double sd2 = residuals(obs, trial, np, dz, sigma, r2, j2);
+      const double s2 = sd2 + penalty(trial);
+      if (s2 <= s) {
+        for (int i = 0; i < np; ++i) th[i] = trial[i];
+        s = s2;
+        s_data = sd2;
+        r.swap(r2);
+        jac.swap(j2);
+        lambda = std::max(lambda / 10, 1e-12);
+        break;
+      }
+      lambda *= 10;
+      if (lambda > 1e12) {
+        done = true;  // no step lowers S: at the minimum to rounding
+        break;
+      }
+    }
+  }
+  if (!done) return false;
+  normal();
+  if (slice_nm > 0) {
+    double rho = INFINITY;
+    for (const Obs& o : obs) {
+      double wx = th[0] - o.ox, wy = th[1] - o.oy;
+      if (np == 4) wx += th[2] * o.tau, wy += th[3] * o.tau;
+      rho = std::min(rho, std::sqrt(wx * wx + wy * wy + dz * dz));
+    }
+    // The position's own precision (velocity held) raised to at least
+    // 1 / (2 rho slice) in every direction.
+    const double floor = 1 / (2 * rho * slice_nm);
+    const double half_sum = (a[0][0] + a[1][1]) / 2, root = std::hypot((a[0][0] - a[1][1]) / 2, a[0][1]);
+    const double least = half_sum - root;
+    if (least < floor) {
+      // The eigenvector of the least eigenvalue.
+      double ex = a[0][1], ey = least - a[0][0];
+      if (std::hypot(ex, ey) == 0) ex = a[0][0] <= a[1][1] ? 1 : 0, ey = 1 - ex;
+      const double k = std::hypot(ex, ey);
+      ex /= k, ey /= k;
+      const double add = floor - least;
+      a[0][0] += add * ex * ex;
+      a[0][1] += add * ex * ey;
+      a[1][0] = a[0][1];
+      a[1][1] += add * ey * ey;
+    }
+  }
+  double log_det;
+  if (!cholesky(a, np, log_det)) return false;
+  // The position's covariance: the top-left 2 x 2 of H^-1.
+  for (int c = 0; c < 2; ++c) {
+    double e[MAX_P] = {0, 0, 0, 0};
+    e[c] = 1;
+    cholesky_solve(a, np, e);
+    node.cov[0][c] = e[0];
+    node.cov[1][c] = e[1];
+  }
+  node.s_data = s_data;
+  node.log_z = -s / 2 - log_det / 2;
+  return true;
+}
+
+// Which side of bearing o's axis line the whale of theta is on at the
+// bearing's time: 1 port (the line axis - cone), 2 starboard.
+int side_of(const Obs& o, const double* theta, int np) {
+  double wx = theta[0] - o.ox, wy = theta[1] - o.oy;
+  if (np == 4) wx += theta[2] * o.tau, wy += theta[3] * o.tau;
+  return o.ux * wy - o.uy * wx > 0 ? 1 : 2;
+}
+
+// A side's posterior: its nodes mixed by evidence.
+struct Side {
+  std::vector<Node> nodes;
+  double log_z = -INFINITY;
+  double x = 0, y = 0, vx = 0, vy = 0;  // mixture means
+  double cov[2][2] = {{0, 0}, {0, 0}};
+  double depth = 0, depth_lo = 0, depth_hi = 0;
+  std::vector<double> weight;  // of each node, summing to 1
+  const Node* best = nullptr;  // smallest data chi-square
+};
+
+void mix(Side& side, double slice_m, double depth_min, double depth_max) {
+  if (side.nodes.empty()) return;
+  double top = -INFINITY;
+  for (const Node& n : side.nodes) top = std::max(top, n.log_z);
+  std::vector<double> w;
+  double total = 0;
+  for (const Node& n : side.nodes) {
+    w.push_back(std::exp(n.log_z - top));
+    total += w.back();
+  }
+  side.log_z = top + std::log(total);
+  for (double& v : w) v /= total;
+  side.weight = w;
+  for (size_t k = 0; k < w.size(); ++k) {
+    const Node& n = side.nodes[k];
+    side.x += w[k] * n.theta[0];
+    side.y += w[k] * n.theta[1];
+    side.vx += w[k] * n.theta[2];
+    side.vy += w[k] * n.theta[3];
+    side.depth += w[k] * n.depth_m;
+    if (!side.best || n.s_data < side.best->s_data) side.best = &n;
+  }
+  for (size_t k = 0; k < w.size(); ++k) {
+    const Node& n = side.nodes[k];
+    const double dx = n.theta[0] - side.x, dy = n.theta[1] - side.y;
+    side.cov[0][0] += w[k] * (n.cov[0][0] + dx * dx);
+    side.cov[0][1] += w[k] * (n.cov[0][1] + dx * dy);
+    side.cov[1][1] += w[k] * (n.cov[1][1] + dy * dy);
+  }
+  side.cov[1][0] = side.cov[0][1];
+  // The 2.5 % and 97.5 % points, each node's weight spread over its slice
+  // (nodes are in depth order).
+  auto point = [&](double p) {
+    if (depth_max <= depth_min) return depth_min;
+    double below = 0;
+    for (size_t k = 0; k < w.size(); ++k) {
+      if (below + w[k] >= p) {
+        const double lo = side.nodes[k].depth_m - slice_m / 2;
+        return std::clamp(lo + slice_m * (p - below) / w[k], depth_min, depth_max);
+      }
+      below += w[k];
+    }
+    return depth_max;
+  };
+  side.depth_lo = point(0.025);
+  side.depth_hi = point(0.975);
+}
+
+// The scale (in squared Mahalanobis distance of the side's covariance) of
+// the ellipse round the side's mean that holds 95 % of the side's mixture:
+// each node's Gaussian is stood in for by MASS_POINTS fixed points (radii at
+// even steps of chi-square with 2 degrees of freedom, angles by the golden
+// angle), and the scale is the weighted 95 % point of their distances. For a
+// single node it is 5.991; a mixture spread along a curve (a deep whale's
+// range on a straight leg) needs more.
+constexpr int MASS_POINTS = 64;
+
+double ellipse_scale(const Side& side, double f) {
+  const double a = side.cov[0][0], b = side.cov[0][1], c = side.cov[1][1];
+  const double det = a * c - b * b;
+  if (side.nodes.size() < 2 || !(det > 0)) return FIX_ELLIPSE_CHISQ;
+  std::vector<std::pair<double, double>> q;  // distance, weight
+  for (size_t k = 0; k < side.nodes.size(); ++k) {
+    const Node& n = side.nodes[k];
+    // Cholesky factor of the node's covariance.
+    const double l11 = std::sqrt(std::max(f * n.cov[0][0], 0.0));
+    const double l21 = l11 > 0 ? f * n.cov[1][0] / l11 : 0;
+    const double l22 = std::sqrt(std::max(f * n.cov[1][1] - l21 * l21, 0.0));
+    for (int i = 0; i < MASS_POINTS; ++i) {
+      const double r = std::sqrt(-2 * std::log(1 - (i + 0.5) / MASS_POINTS));
+      const double t = i * 2.399963229728653;  // the golden angle, radians
+      const double z1 = r * std::cos(t), z2 = r * std::sin(t);
+      const double dx = n.theta[0] + l11 * z1 - side.x, dy = n.theta[1] + l21 * z1 + l22 * z2 - side.y;
+      q.push_back({(c * dx * dx - 2 * b * dx * dy + a * dy * dy) / det, side.weight[k] / MASS_POINTS});
+    }
+  }
+  std::sort(q.begin(), q.end());
+  double below = 0;
+  for (const auto& [d, w] : q) {
+    below += w;
+    if (below >= 0.95) return d;
+  }
+  return q.back().first;
+}
+
+// Semi-axes and direction of the ellipse of a covariance (east, north) at
+// the squared Mahalanobis distance `scale`.
+void ellipse_of(const double cov[2][2], double scale, double& major, double& minor, double& orient) {
+  const double half_sum = (cov[0][0] + cov[1][1]) / 2;
+  const double root = std::hypot((cov[0][0] - cov[1][1]) / 2, cov[0][1]);
+  major = std::sqrt(scale * (half_sum + root));
+  minor = std::sqrt(scale * std::max(half_sum - root, 0.0));
+  // Major axis (east, north) = (cov_en, lambda - cov_ee), or along east/north
+  // when the covariance is already diagonal.
+  double e = cov[0][1], n = half_sum + root - cov[0][0];
+  if (std::hypot(e, n) == 0) {
+    e = cov[0][0] >= cov[1][1] ? 1 : 0;
+    n = 1 - e;
+  }
+  double o = std::atan2(e, n) * DEGREES_PER_RADIAN;
+  if (o < 0) o += 180;
+  if (o >= 180) o -= 180;
+  orient = o;
+}
+
+// The plane tangent to the sphere at c: a unit vector to nautical miles
+// east and north of c, and back.
+void to_plane(const Frame& c, Vec p, double& x, double& y) {
+  x = dot(p, c.east) * EARTH_RADIUS_NM;
+  y = dot(p, c.north) * EARTH_RADIUS_NM;
+}
+Vec from_plane(const Frame& c, double x, double y) {
+  const double a = x / EARTH_RADIUS_NM, b = y / EARTH_RADIUS_NM;
+  return unit(std::sqrt(std::max(1 - a * a - b * b, 0.0)) * c.p + (a * c.east + b * c.north));
+}
+
+// The depth grid: `slices` equal slices of the prior's range, a node at the
+// middle of each.
+struct Grid {
+  int slices = 1;
+  double slice = 0;  // metres
+  double top = 0;    // the least depth
+  double depth(int k) const { return top + (k + 0.5) * slice; }
+};
+
+Grid grid_of(const FixRequest& q) {
+  Grid g;
+  const double span = q.depth_max_m - q.depth_min_m;
+  g.top = q.depth_min_m;
+  if (span > 0) {
+    g.slices = static_cast<int>(std::ceil(span / DEPTH_SLICE_M));
+    g.slice = span / g.slices;
+  }
+  return g;
+}
+
+// What fitting a node needs besides its start.
+struct Problem {
+  const std::vector<Obs>& obs;
+  int np;
+  double slice_nm, sigma, prior, array_depth_m;
+  const Obs& reference;
+};
+
+// Fits the node at `depth` from `from` and keeps it in `slot` when it
+// settles on `want_side` of the reference bearing with more evidence than
+// what the slot holds.
+void try_node(const Problem& p, double depth, int want_side, const double* from, std::optional<Node>& slot) {
+  Node n;
+  n.depth_m = depth;
+  for (int i = 0; i < MAX_P; ++i) n.theta[i] = from[i];
+  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n)) return;
+  if (side_of(p.reference, n.theta, p.np) != want_side) return;
+  if (!slot || n.log_z > slot->log_z) slot = n;
+}
+
+// The whale of a node mirrored across the reference bearing's axis line:
+// the start of the same depth on the other side.
+void reflect(const Obs& r, const double* theta, double* out) {
+  const double along = (theta[0] - r.ox) * r.ux + (theta[1] - r.oy) * r.uy;
+  out[0] = 2 * (r.ox + along * r.ux) - theta[0];
+  out[1] = 2 * (r.oy + along * r.uy) - theta[1];
+  const double v_along = theta[2] * r.ux + theta[3] * r.uy;
+  out[2] = 2 * v_along * r.ux - theta[2];
+  out[3] = 2 * v_along * r.uy - theta[3];
+}
+
+// Both sides' nodes. Each node is started from the side's last node that
+// settled; until one has, from each of the starts given (the crossing of the
+// lines, the operator's point: a crossing near the origins of the lines can
+// be a false minimum), the best kept. Then each node is tried once more from
+// the other side's node of the same depth mirrored, so that a side does not
+// lose a depth only because its start slid over: on a straight leg the two
+// sides are mirror images and must weigh the same.
+void fit_sides(const Problem& p, const Grid& g, const int want[2],
+               const std::vector<std::pair<double, double>>& starts, Side sides[2]) {
+  std::vector<std::optional<Node>> slots[2];
+  for (int s = 0; s < 2; ++s) {
+    slots[s].resize(g.slices);
+    const Node* last = nullptr;
+    for (int k = 0; k < g.slices; ++k) {
+      if (last) {
+        try_node(p, g.depth(k), want[s], last->theta, slots[s][k]);
+      } else {
+        for (auto [x, y] : starts) {
+          const double from[MAX_P] = {x, y, 0, 0};
+          try_node(p, g.depth(k), want[s], from, slots[s][k]);
+        }
+      }
+      if (slots[s][k]) last = &*slots[s][k];
+    }
+  }
+  for (int k = 0; k < g.slices; ++k) {
+    for (int s = 0; s < 2; ++s) {
+      // Already as good as the mirror image: nothing to gain.
+      if (!slots[1 - s][k] || (slots[s][k] && slots[s][k]->log_z > slots[1 - s][k]->log_z - 0.5)) continue;
+      double from[MAX_P];
+      reflect(p.reference, slots[1 - s][k]->theta, from);
+      try_node(p, g.depth(k), want[s], from, slots[s][k]);
+    }
+  }
+  for (int s = 0; s < 2; ++s) {
+    for (auto& slot : slots[s])
+      if (slot) sides[s].nodes.push_back(*slot);
+  }
 }
 
 }  // namespace
@@ -245,6 +680,18 @@ const char* FIX_VERDICT_NAME(FixVerdict VERDICT) {
   return "NO_FIX";
 }
 
+double CHISQ_POINT(double P, double DOF) {
+  // The normal quantile of P by bisection on erfc (P from 0.5 to 0.999).
+  double lo = 0, hi = 4;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (lo + hi) / 2;
+    (1 - 0.5 * std::erfc(mid / std::numbers::sqrt2) < P ? lo : hi) = mid;
+  }
+  const double z = (lo + hi) / 2, a = 2 / (9 * DOF);
+  const double c = 1 - a + z * std::sqrt(a);
+  return DOF * c * c * c;
+}
+
 void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   FIX = WhaleFix{};
   FIX.line.assign(REQUEST.bearings.size(), 0);
@@ -253,9 +700,15 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     no_fix(FIX, "the bearing error and the capture distance must be positive");
     return;
   }
+  if (!(REQUEST.depth_min_m >= 0) || !(REQUEST.depth_max_m >= REQUEST.depth_min_m) || !(REQUEST.swim_mps >= 0) ||
+      !(REQUEST.array_depth_m >= 0)) {
+    no_fix(FIX, "the depths and the swimming speed must be 0 or more, the least depth no deeper than the most");
+    return;
+  }
   const Frame click = frame_at_degrees(REQUEST.lat, REQUEST.lon);
 
-  // 1. Capture, with each bearing on its line nearer the point.
+  // 1. Capture, with each bearing on its line nearer the point. Stale
+  // bearings that would take part are counted and left out.
   std::vector<Line> lines;
   std::vector<size_t> index;  // the request's bearing of each line
   for (size_t i = 0; i < REQUEST.bearings.size(); ++i) {
@@ -264,7 +717,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     l.origin = frame_at_degrees(b.lat, b.lon);
     double miss[2];
     for (int k = 0; k < 2; ++k) {
-      const double bear = k == 0 ? b.bear1 : b.bear2;
+      const double bear = k == 0 ? b.axis - b.cone : b.axis + b.cone;
       l.bear[k] = bear * RADIANS_PER_DEGREE;
       const Vec dir = SIN_DEG(bear) * l.origin.east + COS_DEG(bear) * l.origin.north;
       l.normal[k] = cross(l.origin.p, dir);
@@ -276,18 +729,23 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     l.fixed = b.side == 1 || b.side == 2;
     l.side = l.fixed ? b.side - 1 : (miss[1] < miss[0] ? 1 : 0);
     if (!(miss[l.side] <= REQUEST.capture)) continue;
+    if (b.stale) {
+      ++FIX.stale;
+      continue;
+    }
     lines.push_back(l);
     index.push_back(i);
   }
   FIX.n = static_cast<int>(lines.size());
   if (lines.size() < 3) {
-    no_fix(FIX, "fewer than 3 bearings pass near the point");
+    no_fix(FIX, FIX.stale > 0 ? "fewer than 3 bearings pass near the point while the ship's position was fresh"
+                              : "fewer than 3 bearings pass near the point");
     return;
   }
 
-  // 2 to 4. Start at the crossing of the bearings whose lines the point tells
-  // apart (all of them when fewer than 3 are), fit, re-choose the lines of
-  // all from that fit, and fit again until no line changes.
+  // Start at the crossing of the bearings whose lines the point tells apart
+  // (all of them when fewer than 3 are), fit, re-choose the lines of all
+  // from that fit, and fit again until no line changes.
   std::vector<Line> clear;
   for (const Line& l : lines) {
     if (l.fixed || std::fabs(fold(l.bear[0] - l.bear[1])) >= CLEAR_SEPARATION_SIGMAS * sigma) clear.push_back(l);
@@ -325,36 +783,136 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     no_fix(FIX, "the lines do not cross ahead of their origins");
     return;
   }
-  if (!fill_ellipse(lines, p, sigma, FIX)) {
-    no_fix(FIX, "the lines are parallel: they do not cross");
-    return;
-  }
-  to_degrees(p, FIX.lat, FIX.lon);
-  for (size_t k = 0; k < lines.size(); ++k) FIX.line[index[k]] = lines[k].side + 1;
-  FIX.chisq = chisq_at(lines, p, sigma);
-  FIX.rms = rms_degrees(lines, p);
-
-  // 5. The mirror: the other line of every used bearing, kept as it is.
+  // The mirror's start: the other line of every bearing.
   std::vector<Line> mirror = lines;
   for (Line& l : mirror) {
     l.side = 1 - l.side;
     l.fixed = true;
   }
   Vec q{};
-  FIX.mirror = crossing(mirror, click, q) == Start::FOUND && refine(mirror, q, sigma) && ahead_of_all(mirror, q);
-  if (FIX.mirror) {
-    to_degrees(q, FIX.mirror_lat, FIX.mirror_lon);
-    FIX.mirror_chisq = chisq_at(mirror, q, sigma);
-    FIX.mirror_rms = rms_degrees(mirror, q);
+  const bool mirror_lines = crossing(mirror, click, q) == Start::FOUND && refine(mirror, q, sigma) && ahead_of_all(mirror, q);
+
+  // 2. The cone model on the plane at the start.
+  const Frame plane = frame_at(p);
+  double t0 = -INFINITY;
+  for (size_t k = 0; k < lines.size(); ++k) t0 = std::max(t0, REQUEST.bearings[index[k]].time);
+  std::vector<Obs> obs;
+  size_t reference = 0;  // the bearing most nearly abeam: its side names a side
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const FixBearing& b = REQUEST.bearings[index[k]];
+    const Frame& o = lines[k].origin;
+    Obs ob;
+    to_plane(plane, o.p, ob.ox, ob.oy);
+    const Vec dir = SIN_DEG(b.axis) * o.east + COS_DEG(b.axis) * o.north;
+    const double ux = dot(dir, plane.east), uy = dot(dir, plane.north), h = std::hypot(ux, uy);
+    ob.ux = ux / h;
+    ob.uy = uy / h;
+    ob.cone = std::clamp(b.cone, 0.0, 180.0) * RADIANS_PER_DEGREE;
+    ob.limit = b.cone <= 0 ? 1 : (b.cone >= 180 ? 2 : 0);
+    ob.tau = (b.time - t0) / 3600.0;
+    obs.push_back(ob);
+    if (std::fabs(b.cone - 90) < std::fabs(REQUEST.bearings[index[reference]].cone - 90)) reference = k;
+  }
+  const int np = REQUEST.swim_mps > 0 ? 4 : 2;
+  const double swim_knots = REQUEST.swim_mps * 3600 / FIX_METRES_PER_NM;
+  const double prior = np == 4 ? 1 / (swim_knots * swim_knots) : 0;
+  double click_x, click_y;
+  to_plane(plane, click.p, click_x, click_y);
+  const double at_click[2] = {click_x, click_y};
+  const int clicked_side = side_of(obs[reference], at_click, 2);
+  double mx = 0, my = 0;
+  if (mirror_lines) {
+    to_plane(plane, q, mx, my);
+  } else {
+    // The point across the reference bearing's axis line.
+    const Obs& r = obs[reference];
+    const double along = (click_x - r.ox) * r.ux + (click_y - r.oy) * r.uy;
+    mx = 2 * (r.ox + along * r.ux) - click_x;
+    my = 2 * (r.oy + along * r.uy) - click_y;
+  }
+  // Every side tries every start: a start can slide to the other side.
+  const std::vector<std::pair<double, double>> starts = {{0, 0}, {click_x, click_y}, {mx, my}};
+  const Grid grid = grid_of(REQUEST);
+  const Problem problem{obs, np, grid.slice / FIX_METRES_PER_NM, sigma, prior, REQUEST.array_depth_m, obs[reference]};
+  const int want[2] = {clicked_side, 3 - clicked_side};
+  Side sides[2];
+  fit_sides(problem, grid, want, starts, sides);
+  for (Side& side : sides) mix(side, grid.slice, REQUEST.depth_min_m, REQUEST.depth_max_m);
+  if (sides[0].nodes.empty() && sides[1].nodes.empty()) {
+    no_fix(FIX, "the fit does not converge");
+    return;
   }
 
-  // The verdict: likelihood ratio of the two solutions.
-  const double d = FIX.mirror ? FIX.mirror_chisq - FIX.chisq : INFINITY;
-  if (d > FIX_SIDE_THRESHOLD) {
-    FIX.verdict = FixVerdict::RESOLVED;
-  } else if (d < -FIX_SIDE_THRESHOLD) {
-    FIX.verdict = FixVerdict::OTHER_SIDE;
-  } else {
-    FIX.verdict = FixVerdict::AMBIGUOUS;
+  // 3. The side, the misfit test and the region. The residuals' own spread,
+  // where it is larger than SIGMA, tempers both sides' likelihoods alike: it
+  // is taken from the side that fits better, which shows it best.
+  const double dof = std::max(FIX.n - 2, 1);
+  double best_chisq = INFINITY;
+  for (const Side& s : sides)
+    if (s.best) best_chisq = std::min(best_chisq, s.best->s_data);
+  const double f = std::max(1.0, best_chisq / dof);
+  double d = sides[1].nodes.empty() ? INFINITY : sides[0].nodes.empty() ? -INFINITY : 2 * (sides[0].log_z - sides[1].log_z);
+  d /= f;
+  const int chosen = d >= -FIX_SIDE_THRESHOLD ? 0 : 1;
+  Side& fit = sides[chosen];
+  Side& other = sides[1 - chosen];
+  FIX.chisq = fit.best->s_data;
+  FIX.chisq_limit = CHISQ_POINT(0.99, dof);
+  FIX.rms = std::sqrt(FIX.chisq / FIX.n) * REQUEST.sigma;
+  if (FIX.chisq > FIX.chisq_limit) {
+    FIX.poor = true;
+    if (FIX.chisq / dof > POOR_FIT_REFUSE) {
+      FIX.reason = "the bearings do not fit one whale: RMS " + two_decimals(FIX.rms) + " degrees";
+      FIX.verdict = FixVerdict::NO_FIX;
+      return;
+    }
+  }
+  // Each side's region widened by its own residuals' spread.
+  double scale[2];
+  for (int k = 0; k < 2; ++k) {
+    Side& s = k == 0 ? fit : other;
+    scale[k] = s.best ? std::max(1.0, s.best->s_data / dof) : 1.0;
+    for (auto& row : s.cov)
+      for (double& v : row) v *= scale[k];
+  }
+  FIX.verdict = d > FIX_SIDE_THRESHOLD ? FixVerdict::RESOLVED
+                : d < -FIX_SIDE_THRESHOLD ? FixVerdict::OTHER_SIDE
+                                          : FixVerdict::AMBIGUOUS;
+  FIX.side_d = chosen == 0 ? d : -d;
+  FIX.cov_ee = fit.cov[0][0];
+  FIX.cov_en = fit.cov[0][1];
+  FIX.cov_nn = fit.cov[1][1];
+  ellipse_of(fit.cov, ellipse_scale(fit, scale[0]), FIX.major, FIX.minor, FIX.orient);
+  FIX.depth = fit.depth;
+  FIX.depth_lo = fit.depth_lo;
+  FIX.depth_hi = fit.depth_hi;
+  FIX.speed = std::hypot(fit.vx, fit.vy) * FIX_METRES_PER_NM / 3600;
+
+  // Far off: the clicked side away from the point, or any fix beyond the lines.
+  const double off = std::hypot(fit.x - click_x, fit.y - click_y);
+  if (chosen == 0 && off > REQUEST.capture + FIX.major) {
+    FIX.verdict = FixVerdict::NO_FIX;
+    FIX.reason = "the fit ends " + two_decimals(off) +
+                 " nm from the point, farther than its lines pass and its region explains";
+    return;
+  }
+  for (const Obs& o : obs) {
+    if (std::hypot(fit.x - o.ox, fit.y - o.oy) > LINE_REACH_NM) {
+      FIX.verdict = FixVerdict::NO_FIX;
+      FIX.reason = "the fit ends beyond the reach of the lines (" + std::to_string(static_cast<int>(LINE_REACH_NM)) +
+                   " nm from their origins)";
+      return;
+    }
+  }
+  to_degrees(from_plane(plane, fit.x, fit.y), FIX.lat, FIX.lon);
+  const double mean[MAX_P] = {fit.x, fit.y, fit.vx, fit.vy};
+  for (size_t k = 0; k < obs.size(); ++k) FIX.line[index[k]] = side_of(obs[k], mean, np);
+
+  FIX.mirror = !other.nodes.empty();
+  if (FIX.mirror) {
+    to_degrees(from_plane(plane, other.x, other.y), FIX.mirror_lat, FIX.mirror_lon);
+    FIX.mirror_chisq = other.best->s_data;
+    FIX.mirror_rms = std::sqrt(FIX.mirror_chisq / FIX.n) * REQUEST.sigma;
+    ellipse_of(other.cov, ellipse_scale(other, scale[1]), FIX.mirror_major, FIX.mirror_minor, FIX.mirror_orient);
   }
 }

@@ -1,63 +1,101 @@
 // Where is the whale: the position that best explains a set of bearings to
-// one calling animal, which of the two lines of each bearing pair is the true
-// one, and how sure the fit is. The live plot, the replay and the offline
-// tool all call FIX_WHALE with plain values; it knows nothing of the shared
-// tracking state or of the window layer.
+// one calling animal, how sure that is, and which side of the array it is
+// on. The live plot, the replay and the offline tool all call FIX_WHALE with
+// plain values; it knows nothing of the shared tracking state or of the
+// window layer.
 //
-// The model. Each bearing i was taken where the towed hydrophones were (its
-// origin) and gives two candidate true bearings, one each side of the array's
-// axis. The true one is the great-circle azimuth from the origin to the whale
-// plus a Gaussian error of SIGMA degrees. With the line of each bearing
-// chosen, the maximum-likelihood position minimises
-//     S = sum over i of (r_i / SIGMA)^2,  r_i = azimuth(origin_i -> fix) - bearing_i
-// (r_i folded into [-180, 180]). S is the fit's chi-square.
+// What the bearings are. A towed pair of hydrophones measures the cone angle
+// between the array's axis and the straight line to the whale, 0 ahead to
+// 180 astern, not a horizontal bearing, and not the side. For a whale a
+// horizontal distance r off and dz below the array,
+//     cos(cone) = (u . w) / sqrt(|w|^2 + dz^2)
+// with w the horizontal vector from the hydrophones to the whale and u the
+// axis's unit direction. A deep whale close by gives the cones of a shallow
+// whale farther off; a whale swimming along the track gives the cones of a
+// still whale at another range. The fit carries both doubts into its region
+// instead of hiding them.
 //
-// How it is fitted:
-// 1. Capture: a bearing takes part when one of its lines passes ahead of its
-//    origin within CAPTURE nautical miles of the operator's point; of its two
-//    lines it starts on the one nearer the point (or on the side the caller
-//    gives, which is then kept). Fewer than 3 bearings: NO_FIX.
-// 2. Start: the linear least-squares crossing of the chosen lines (each line
-//    a great circle; solved in the gnomonic plane at the operator's point,
-//    where great circles are straight lines). Bearings whose two lines are
-//    less than 10 SIGMA apart (nearly dead ahead or astern, where the nearer
-//    line to the point is as likely the wrong one) are left out of this
-//    crossing and of a first fit, when at least 3 others remain, and then
-//    take the line nearer that fit. Numerically parallel lines, or a
-//    crossing behind the origins of half the lines or more: NO_FIX.
-// 3. Levenberg-Marquardt on the angle residuals, directly on the sphere: the
-//    fix is a unit vector, each step is taken in the tangent plane at the
-//    current fix, and azimuths and their derivatives are exact
-//    (azimuth = atan2(fix . east_i, fix . north_i) at the origin). No flat
-//    projection, so no error grows with latitude or with the spread of the
-//    origins, and nothing breaks at the 180 degree meridian.
-// 4. Each free bearing then takes the line nearer the fitted azimuth; the fit
-//    is repeated until no line changes. No convergence, or a fix behind any
-//    used line's origin at the end: NO_FIX.
-// 5. The mirror solution: the same fit on the other line of every used
-//    bearing (lines kept as they are).
+// The model. Each bearing i (origin o_i, axis u_i, cone c_i, time t_i) is
+//     c_i = cone(p + v (t_i - t0) - o_i, dz) + e_i,   e_i ~ N(0, SIGMA^2)
+// with the unknowns p, the whale's horizontal position at t0 (the newest
+// bearing used), v its horizontal velocity and d its depth (dz = d - the
+// array's depth). Priors: each component of v normal with spread `swim_mps`
+// (0: a still whale); d uniform over [`depth_min_m`, `depth_max_m`]; p flat.
+// Cones of exactly 0 or 180 are the device's limits: the true cone lies
+// somewhere beyond the last step it can tell, so such a bearing only says the
+// cone is within SIGMA of its limit (no penalty there, the usual square
+// beyond: a one-sided stand-in for the censored likelihood).
 //
-// Covariance: the Cramer-Rao form SIGMA^2 (J^T J)^-1 at the fix, J the
-// derivatives of the azimuths (radians) with respect to the fix's east and
-// north offsets (nautical miles). It is NOT scaled by the residuals: SIGMA is
-// the known accuracy of the bearing device and the operator, and the RMS
-// residual is reported beside it so that a SIGMA that is too optimistic shows.
-// The 95 % error ellipse has semi-axes sqrt(5.991 * eigenvalue) (5.991 is the
-// 95 % point of chi-square with 2 degrees of freedom).
+// The method: maximum a posteriori with a Laplace approximation, on a grid of
+// depths, mixed by evidence.
+// 1. Capture and start, on the horizontal lines axis -/+ cone (the lines of a
+//    whale at the array's depth, as drawn): a bearing takes part when one of
+//    its lines passes ahead of its origin within CAPTURE nautical miles of
+//    the operator's point. Stale bearings (`stale`: the ship's position was
+//    stale when it was taken) are left out and counted. The least-squares
+//    crossing of the lines nearer the point, refined on the sphere
+//    (Levenberg-Marquardt on the angle residuals, lines re-chosen until none
+//    changes), starts the clicked side; the same on the other line of every
+//    bearing starts the mirror side. Fewer than 3 bearings, parallel lines or
+//    lines that never cross ahead: NO_FIX.
+// 2. The depth range is cut into equal slices of at most 50 m (one slice
+//    when it is a single depth). At the middle depth of each slice and for
+//    each side, Levenberg-Marquardt finds the MAP of (p, v) on a plane
+//    tangent to the sphere at the operator's point (origins and axes are
+//    projected there; within the few miles a fix spans the plane departs
+//    from the sphere by far less than a metre). The Gauss-Newton Hessian H
+//    (the priors' precision added) gives the node's covariance H^-1 and its
+//    evidence Z = exp(-S / 2) / sqrt(det H), S the penalised chi-square.
+//    A node belongs to the side of the most nearly abeam bearing its whale
+//    lies on; a node that slid over to the other side is dropped.
+// 3. Each side's posterior of p is the mixture of its nodes' Gaussians
+//    weighted by Z (times the slice's width, all equal): the fix is the
+//    mixture's mean, its covariance the mixture's (the nodes' covariances
+//    plus the spread of their means). The 95 % region is the ellipse of that
+//    covariance round the mean scaled to hold 95 % of the mixture (each
+//    node's Gaussian stood in for by 64 fixed points): 5.991 (chi-square
+//    with 2 degrees of freedom) for one node, more for a mixture spread
+//    along a curve. The depth is the mixture's mean depth, its range the
+//    2.5 % and 97.5 % points of the nodes' weights spread evenly over their
+//    slices.
+// Approximated: each node's posterior is Gaussian (Laplace; the Gauss-Newton
+// Hessian drops the residuals' own curvature), the mixture is summed up by
+// an ellipse, not its own shape, the depth prior by slices, the limits by
+// the one-sided penalty, and the plane. Where the whale's depth nearly
+// equals its distance from the array's line, a node's position precision is
+// held to what its slice allows (see fit_node). Measured on the simulator's
+// sea the region holds the whale in about 91 % of encounters, short of its
+// 95 %: the misses are close whales swimming fast.
+// On a straight leg the cones tell only the whale's distance from the
+// array's line (in three dimensions) and its motion along the line, so depth
+// and range trade freely and the mixture spreads over them: the region says
+// by its size that the range is unknown.
 //
-// The verdict: a likelihood-ratio test between the two solutions. Both have
-// the same number of bearings and of parameters, so twice the log-likelihood
-// ratio is D = S_mirror - S_fix:
-//   D > 9      RESOLVED    the mirror fits clearly worse (likelihood ratio > e^4.5, about 90);
-//   D < -9     OTHER_SIDE  the mirror fits clearly better: the point was on the mirror crossing;
-//   otherwise  AMBIGUOUS   both fit: on a straight track they cannot be told apart.
-// A mirror whose lines do not cross ahead of their origins, or whose fit does
-// not converge, counts as fitting clearly worse (RESOLVED).
-// False alarm: for Gaussian errors and a fit linear near its solution, D is
-// about normal with mean s^2 and spread 2s, s being the distance between the
-// two models in units of SIGMA; the chance that the wrong side passes the
-// threshold T is then Phi(-(T + s^2) / 2s), largest at s = sqrt(T), so at most
-// Phi(-3) = 0.13 % for T = 9 whatever the geometry.
+// The side: the posterior mass of each side, Z summed over its nodes. With
+// D = 2 ln(Z_clicked / Z_mirror):
+//   D > 9      RESOLVED    the clicked side holds more than 90 times the mirror's mass;
+//   D < -9     OTHER_SIDE  the mirror side holds more than 90 times the clicked's:
+//                          the fix is made there and the click was on the mirror crossing;
+//   otherwise  AMBIGUOUS   both sides fit (on a straight leg they cannot be told apart).
+// No mirror side (its lines do not cross ahead, or every node slid back to
+// the clicked side) counts as clearly worse.
+//
+// Misfit: the chi-square test of the data alone, S_data of the fix's best
+// node against the 99 % point of chi-square with n - 2 degrees of freedom
+// (n the bearings used; the velocity and the depth are held by their priors,
+// so counting only the position as fitted makes the test slow to cry wolf).
+// The 99 % point comes from the Wilson-Hilferty cube-root approximation,
+// within 1 % of the exact point from 3 degrees of freedom on. Failing it is a
+// POOR FIT. Every region, POOR FIT or not, is widened by f = S_data / (n - 2)
+// of its own side where that exceeds 1 (the spread the residuals show
+// instead of SIGMA); D is divided by the f of the side that fits better
+// before the side is chosen. With the fix's f above 9 (an RMS residual three
+// times SIGMA) the bearings are not one whale of the model: NO_FIX.
+//
+// Far off: a fix of the clicked side farther from the point than the capture
+// distance plus its own 95 % semi-major axis was not made by the lines the
+// operator clicked; a fix farther than LINE_REACH_NM from any origin used is
+// beyond the lines drawn. Both are NO_FIX.
 #pragma once
 
 #include <string>
@@ -72,7 +110,7 @@ struct FixBearing {
   bool stale = false;           // taken while the ship's position was stale: left out of the fit and counted
   double bear1 = 0, bear2 = 0;  // axis - cone and axis + cone, degrees true, 0 to 360: the two horizontal lines
                                 // of a whale at the array's own depth
-  int side = 0;                 // 0: the line nearer the point, re-chosen by the fit; 1 or 2: that line, kept
+  int side = 0;                 // 0: the line nearer the point; 1 or 2: that line, for the capture and the start
 };
 
 struct FixRequest {
@@ -80,6 +118,10 @@ struct FixRequest {
   double lat = 0, lon = 0;  // the operator's point (the crossing clicked), degrees
   double capture = 0.5;     // nautical miles: how near the point a line must pass
   double sigma = 2.0;       // bearing error, one standard deviation, degrees
+  double depth_min_m = 0;   // the whale's depth, metres below the surface: uniform between these
+  double depth_max_m = 1000;
+  double swim_mps = 0.7;    // spread of each horizontal component of the whale's velocity, m/s; 0: still
+  double array_depth_m = 10;  // the hydrophones' depth, metres
 };
 
 enum class FixVerdict { RESOLVED, AMBIGUOUS, OTHER_SIDE, NO_FIX };
@@ -87,26 +129,41 @@ enum class FixVerdict { RESOLVED, AMBIGUOUS, OTHER_SIDE, NO_FIX };
 struct WhaleFix {
   FixVerdict verdict = FixVerdict::NO_FIX;
   std::string reason;      // why there is no fix; empty otherwise
-  double lat = 0, lon = 0;  // the fix, degrees
+  double lat = 0, lon = 0;  // the whale at the newest bearing used, degrees
   int n = 0;               // bearings used
-  std::vector<int> line;   // per bearing of the request: 0 not used, 1 or 2 the line used
-  double rms = 0;          // RMS angle residual, degrees
-  double chisq = 0;        // S of the fix
+  int stale = 0;           // bearings passing near the point left out: the ship's position was stale
+  std::vector<int> line;   // per bearing of the request: 0 not used, 1 or 2 the line (side) of the fix
+  double rms = 0;          // RMS cone residual at the fix's best depth, degrees
+  double chisq = 0;        // its data chi-square
+  bool poor = false;       // POOR FIT: the residuals are larger than SIGMA explains; the region is widened
+  double chisq_limit = 0;  // the test's 99 % point
   double cov_ee = 0, cov_en = 0, cov_nn = 0;  // covariance of east and north, square nautical miles
   double major = 0, minor = 0;  // semi-axes of the 95 % error ellipse, nautical miles
   double orient = 0;            // direction of the major axis, degrees true, 0 to 180
-  bool mirror = false;          // the mirror lines meet ahead of their origins and were fitted
-  double mirror_lat = 0, mirror_lon = 0;  // the mirror solution, degrees
-  double mirror_rms = 0;                  // its RMS angle residual, degrees
-  double mirror_chisq = 0;                // its S
+  double depth = 0;             // the whale's depth, metres: posterior mean
+  double depth_lo = 0, depth_hi = 0;  // its 95 % range, metres
+  double speed = 0;             // the whale's horizontal speed (of the posterior mean velocity), m/s
+  bool mirror = false;          // the other side has a solution (kept for AMBIGUOUS and OTHER_SIDE)
+  double mirror_lat = 0, mirror_lon = 0;  // the other side's position, degrees
+  double mirror_rms = 0;                  // its RMS cone residual, degrees
+  double mirror_chisq = 0;                // its data chi-square
+  double mirror_major = 0, mirror_minor = 0, mirror_orient = 0;  // its 95 % ellipse, as above
+  double side_d = 0;            // D of the verdict, 2 ln of the fix's side's mass over the other's (after POOR FIT scaling)
 };
 
-// The threshold on D and the 95 % point of chi-square with 2 degrees of
-// freedom, as described above.
+// The threshold on D, the 95 % point of chi-square with 2 degrees of
+// freedom, and how far the drawn lines reach.
 constexpr double FIX_SIDE_THRESHOLD = 9.0;
 constexpr double FIX_ELLIPSE_CHISQ = 5.991464547107979;
+constexpr double LINE_REACH_NM = 10.0;
+// Metres to the nautical mile of the system's sphere.
+constexpr double FIX_METRES_PER_NM = 1853.0;
 
 void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX);
 
 // "RESOLVED", "AMBIGUOUS", "OTHER_SIDE" or "NO_FIX".
 const char* FIX_VERDICT_NAME(FixVerdict VERDICT);
+
+// The upper point of chi-square with DOF degrees of freedom that a share
+// P (0.5 to 0.999) of draws stays below (Wilson-Hilferty).
+double CHISQ_POINT(double P, double DOF);

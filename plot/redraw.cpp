@@ -172,6 +172,13 @@ bool IN_ZONE_BANNER(int32_t X, int32_t Y) {
   return ZONEALARM && X >= ZONE_BANNER_LEFT && Y >= ZONE_BANNER_TOP && Y <= ZONE_BANNER_BOTTOM;
 }
 
+std::string ZONE_HIT_TEXT(int32_t NUMBER, bool INSIDE, double RANGE_M, double NEAREST_M) {
+  const std::string zone = metres(SETTINGS.zone_radius_m) + " ZONE: ";
+  if (INSIDE) return "WHALE " + std::to_string(NUMBER) + " INSIDE " + zone + "RANGE " + metres(RANGE_M);
+  return "WHALE " + std::to_string(NUMBER) + " MAY BE INSIDE " + zone + "NEAREST " + metres(NEAREST_M) +
+         ", LIKELY " + metres(RANGE_M);
+}
+
 std::string ZONE_BANNER_TEXT(int COLUMNS) {
   const std::size_t columns = COLUMNS > 0 ? static_cast<std::size_t>(COLUMNS) : 0;
   const std::string zone = " INSIDE " + metres(SETTINGS.zone_radius_m) + " ZONE";
@@ -182,9 +189,10 @@ std::string ZONE_BANNER_TEXT(int COLUMNS) {
     text = "WHALE " + std::to_string(ZONEFIX) + " WAS" + zone + " AT " + std::string(ZONETIME.trimmed()) +
            ": RANGE " + metres(ZONERANGE);
   } else {
-    text = "WHALE " + std::to_string(ZONEXX[1].number) + zone + ": RANGE " + metres(ZONEXX[1].range_m);
+    text = ZONE_HIT_TEXT(ZONEXX[1].number, !ZONEXX[1].may, ZONEXX[1].range_m, ZONEXX[1].nearest_m);
     for (long i = 2; i <= NZONE; ++i) {
-      const std::string next = "   WHALE " + std::to_string(ZONEXX[i].number) + ": " + metres(ZONEXX[i].range_m);
+      const std::string next = "   WHALE " + std::to_string(ZONEXX[i].number) + ": " +
+                               (ZONEXX[i].may ? "MAY BE, NEAREST " + metres(ZONEXX[i].nearest_m) : metres(ZONEXX[i].range_m));
       const std::string more = "   +" + std::to_string(NZONE - i + 1) + " MORE";
       const std::size_t room_after = i < NZONE ? more.size() : 0;  // for "+k MORE" should a later one not fit
       if (text.size() + next.size() + room_after > columns) {

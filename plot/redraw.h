@@ -45,6 +45,11 @@ constexpr int32_t ZONE_BANNER_LEFT = 20, ZONE_BANNER_TOP = 38, ZONE_BANNER_BOTTO
 // Whether a click at pixel (X, Y) falls on the banner as it is shown now.
 bool IN_ZONE_BANNER(int32_t X, int32_t Y);
 
+// What the alarm says of one whale: "WHALE 3 INSIDE 500 M ZONE: RANGE 420 M"
+// when its likely position is inside, "WHALE 3 MAY BE INSIDE 500 M ZONE:
+// NEAREST 380 M, LIKELY 610 M" when only its 95 % region meets the zone.
+std::string ZONE_HIT_TEXT(int32_t NUMBER, bool INSIDE, double RANGE_M, double NEAREST_M);
+
 // The banner's one line, at most COLUMNS characters: the closest whale inside
 // the zone in full, then the others while they fit; when none is inside any
 // more, the whale that raised the alarm and when.

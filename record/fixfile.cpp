@@ -38,7 +38,10 @@ constexpr Field MINOR{88, 94, "A SEMI-AXIS", 3, true};
 constexpr Field ORIENT{95, 99, "A DIRECTION (0-180)", 0}, VERDICT{101, 110, "A VERDICT"};
 constexpr Field MIRROR_LAT{111, 119, "A LATITUDE OR BLANKS", 4}, MIRROR_LON{120, 129, "A LONGITUDE OR BLANKS", 4};
 constexpr Field MIRROR_RMS{130, 135, "AN RMS RESIDUAL OR BLANKS", 2, true};
-constexpr std::size_t FIX_RECORD_COLUMNS = 135;
+constexpr std::size_t FIX_RECORD_COLUMNS_BEFORE_DEPTH = 135;
+constexpr Field DEPTH{136, 141, "A DEPTH IN METRES", 0, true}, DEPTH_LO{142, 147, "A DEPTH IN METRES", 0, true};
+constexpr Field DEPTH_HI{148, 153, "A DEPTH IN METRES", 0, true}, POOR{155, 158, "POOR OR BLANKS"};
+constexpr std::size_t FIX_RECORD_COLUMNS = 158;
 constexpr Field ZONE_RANGE{59, 65, "A RANGE", 3, true};
 constexpr Field ZONE_RADIUS{66, 71, "A RADIUS IN METRES", NONE, true}, ZONE_SIDE{73, 78, "FIX OR MIRROR"};
 constexpr std::size_t ALARM_RECORD_COLUMNS = 78;
@@ -140,6 +143,11 @@ std::string fix_record_line(const FixRecord& r) {
     line += separated(r.mirror_lat, MIRROR_LAT) + separated(r.mirror_lon, MIRROR_LON) +
             separated(r.mirror_rms, MIRROR_RMS);
   }
+  if (r.has_depth) {
+    line.resize(FIX_RECORD_COLUMNS_BEFORE_DEPTH, ' ');
+    line += separated(r.depth, DEPTH) + separated(r.depth_lo, DEPTH_LO) + separated(r.depth_hi, DEPTH_HI);
+    line += r.poor ? " POOR" : "";
+  }
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
 }
@@ -201,8 +209,17 @@ FixRecordReading read_fix_record(std::string_view line) {
       take(number(line, MIRROR_LON, -180, 180), r.mirror_lon, line, MIRROR_LON, error);
       take(number(line, MIRROR_RMS, 0, 1e6), r.mirror_rms, line, MIRROR_RMS, error);
     }
+    r.has_depth = !trimmed(line.substr(std::min(line.size(), FIX_RECORD_COLUMNS_BEFORE_DEPTH))).empty();
+    if (r.has_depth) {
+      take(number(line, DEPTH, 0, 99999), r.depth, line, DEPTH, error);
+      take(number(line, DEPTH_LO, 0, 99999), r.depth_lo, line, DEPTH_LO, error);
+      take(number(line, DEPTH_HI, 0, 99999), r.depth_hi, line, DEPTH_HI, error);
+      const std::string_view poor = trimmed(columns(line, POOR));
+      r.poor = poor == "POOR";
+      if (!r.poor && !poor.empty() && error.empty()) error = complaint(line, POOR);
+    }
     if (error.empty() && trimmed(line.substr(std::min(line.size(), FIX_RECORD_COLUMNS))).size() > 0)
-      error = "TEXT AFTER COLUMN 135";
+      error = "TEXT AFTER COLUMN 158";
   }
   if (error.empty()) out.record = r;
   return out;

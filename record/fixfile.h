@@ -27,7 +27,13 @@
 //   101-110  verdict, left-justified: RESOLVED, AMBIGUOUS or OTHER_SIDE
 //   111-119  mirror latitude, 120-129 mirror longitude, degrees, 4 decimals,
 //   130-135  mirror RMS residual, degrees, 2 decimals; all three blank when the
-//            mirror lines do not meet ahead of their origins
+//            other side of the array has no solution
+//   136-141  the whale's depth, metres, 0 decimals (the fit's posterior mean)
+//   142-147  least and 148-153 greatest depth of its 95 % range, metres, 0 decimals
+//   155-158  POOR when the bearings fit worse than their spread explains (POOR
+//            FIT: the ellipse is widened by it), else blank
+//   Columns 136-158 came later: a record that ends at column 135 is a fix of
+//   a still whale at the surface, and reads with no depth.
 //
 // An alarm record (A) holds, after column 39, the position that lies inside
 // the zone (the fix, or its mirror solution while the side is not known):
@@ -92,12 +98,15 @@ struct FixRecord {
   double range = 0;                      // from the ship, nautical miles
   double bearing = 0;                    // from the ship, degrees true
   int32_t n = 0;                         // bearings used
-  double rms = 0;                        // RMS angle residual, degrees
+  double rms = 0;                        // RMS cone residual, degrees
   double major = 0, minor = 0;           // 95 % ellipse semi-axes, nautical miles
   double orient = 0;                     // major axis, degrees true, 0 to 180
   std::string verdict;                   // RESOLVED, AMBIGUOUS or OTHER_SIDE
   bool mirror = false;                   // the mirror solution below was fitted
   double mirror_lat = 0, mirror_lon = 0, mirror_rms = 0;
+  bool has_depth = false;                // columns 137-158 were written
+  double depth = 0, depth_lo = 0, depth_hi = 0;  // the whale's depth and its 95 % range, metres
+  bool poor = false;                     // POOR FIT
   int32_t zone_m = 0;                    // A: the zone's radius, metres
   bool by_mirror = false;                // A: the mirror solution is the one inside
 };

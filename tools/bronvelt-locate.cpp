@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "bridge/tll.h"
+#include "core/settings.h"
 #include "core/version.h"
 #include "geo/greatcircle.h"
+#include "locate/staleness.h"
 #include "locate/whalefix.h"
 #include "survey/survey.h"
 #include "tools/tool_args.h"
@@ -41,6 +43,13 @@ distance back along the ship's track, with the array's axis along the track.
   --tow METRES       hydrophones astern of the ship (default: line 7 of
                      BRONVELT2.INP beside FILE, else 300)
   --sigma DEGREES    spread of the bearings, one standard deviation (default 2)
+  --depth MIN-MAX    the whale's depth, metres: every depth between the two
+                     alike (default 0-1000)
+  --swim MPS         how fast the whale swims: the spread of each horizontal
+                     component of its velocity, m/s (default 0.7; 0 a still
+                     whale). --depth 0-0 --swim 0 --array-depth 0 fits a still
+                     whale at the surface, as the horizontal lines are drawn
+  --array-depth M    the hydrophones' depth, metres (default 10)
   --nmea             after each CSV row with a fix, the NMEA 0183 target sentence
                      the live program sends the bridge for it ($--TLL, target
                      name WHALE k for the k-th --near point, status T, CR LF);
@@ -53,14 +62,24 @@ distance back along the ship's track, with the array's axis along the track.
   --version          the program's version
 
 Output: CSV with the header
-  time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,mirror_lat,mirror_lon,mirror_rms_deg
-time is the last bearing used (the computer's local time, as recorded); range
-and bearing are from the ship at that bearing; major, minor and orient give
-the 95 % error ellipse (nautical miles, degrees true of the major axis). The
-verdict is RESOLVED (the mirror crossing fits clearly worse), AMBIGUOUS (both
-fit: a turn would tell them apart), OTHER_SIDE (the mirror fits clearly
-better) or NO_FIX (its reason on standard error). Fields that do not apply are
-empty. Bearings a line from the point within 0.5 nautical miles take part.
+  time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,mirror_lat,mirror_lon,mirror_rms_deg,depth_m,depth_lo_m,depth_hi_m,poor_fit,stale
+time is the last bearing used (the computer's local time, as recorded); lat
+and lon are the whale then; range and bearing are from the ship at that
+bearing; major, minor and orient give the 95 % region (an ellipse: nautical
+miles, degrees true of the major axis). The fit explains each bearing as the
+cone angle from the array to a whale at a depth, swimming at a steady
+velocity; on a straight leg the bearings cannot tell range from depth and
+swimming, and the region says so by its length. depth_m is the whale's depth
+(posterior mean), depth_lo_m and depth_hi_m its 95 % range. The verdict is
+RESOLVED (the other side holds less than 1/90 of the chance), AMBIGUOUS (both
+sides fit: a turn would tell them apart), OTHER_SIDE (the point was on the
+mirror crossing: the fix is made on the side that fits, the clicked crossing
+is the mirror) or NO_FIX (its reason on standard error). poor_fit is 1 when
+the bearings spread more than --sigma explains (a chi-square test at 1 %):
+the region is widened by that spread. stale counts the bearings left out
+because the ship's recorded positions had a gap then (older than 60 s plus
+their usual spacing). Fields that do not apply are empty. Bearings a line
+from the point within 0.5 nautical miles take part.
 
 With --nmea the output is no longer plain CSV: each fitted row is followed by
 its sentence (no sentence after a NO_FIX row).
@@ -75,6 +94,7 @@ struct Options {
   std::vector<std::pair<double, double>> near;
   std::optional<double> tow;
   double sigma = 2.0;
+  double depth_min = 0, depth_max = 1000, swim = 0.7, array_depth = 10;
   bool nmea = false;
   std::string talker = "II";
   double utc_offset_hours = 0;  // the recorded times minus UTC
@@ -121,7 +141,8 @@ Options parse_arguments(int argc, char** argv) {
       has_value = true;
     }
     if (name != "--from" && name != "--to" && name != "--near" && name != "--tow" && name != "--sigma" &&
-        name != "--talker" && name != "--utc-offset")
+        name != "--talker" && name != "--utc-offset" && name != "--depth" && name != "--swim" &&
+        name != "--array-depth")
       usage_error("unknown option '" + name + "'");
     if (!has_value) {
       if (i + 1 >= argc) usage_error(name + " wants a value");
@@ -138,6 +159,21 @@ Options parse_arguments(int argc, char** argv) {
     if (name == "--sigma") {
       if (!parse_double(value, o.sigma) || o.sigma <= 0)
         usage_error("--sigma wants a number of degrees above 0, not '" + value + "'");
+    }
+    if (name == "--depth") {
+      const auto dash = value.find('-');
+      if (dash == std::string::npos || !parse_double(value.substr(0, dash), o.depth_min) ||
+          !parse_double(value.substr(dash + 1), o.depth_max) || o.depth_min < 0 || o.depth_max < o.depth_min ||
+          o.depth_max > 3000)
+        usage_error("--depth wants MIN-MAX in metres, 0 <= MIN <= MAX <= 3000, not '" + value + "'");
+    }
+    if (name == "--swim") {
+      if (!parse_double(value, o.swim) || o.swim < 0 || o.swim > 10)
+        usage_error("--swim wants a speed in m/s from 0 to 10, not '" + value + "'");
+    }
+    if (name == "--array-depth") {
+      if (!parse_double(value, o.array_depth) || o.array_depth < 0 || o.array_depth > 1000)
+        usage_error("--array-depth wants a depth in metres from 0 to 1000, not '" + value + "'");
     }
     if (name == "--talker" || name == "--utc-offset") sentence_option = name;
     if (name == "--talker") {
@@ -194,7 +230,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bronvelt-locate: no bearing records in %s between the two times\n", o.file.c_str());
 
   std::printf("time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,"
-              "mirror_lat,mirror_lon,mirror_rms_deg\n");
+              "mirror_lat,mirror_lon,mirror_rms_deg,depth_m,depth_lo_m,depth_hi_m,poor_fit,stale\n");
+  // A bearing taken when the newest recorded position was this old was
+  // placed by a stale position (see locate/staleness.h).
+  const double stale_s = Settings{}.gps_age_red_s + POSITION_SPACING(survey.track.path);
   int point = 0;  // the --near point's number, 1 up: its whale's number in the sentences
   for (auto [lat, lon] : o.near) {
     ++point;
@@ -202,7 +241,14 @@ int main(int argc, char** argv) {
     request.lat = lat;
     request.lon = lon;
     request.sigma = o.sigma;
-    for (const SurveyBearing* b : chosen) request.bearings.push_back(survey_fix_bearing(*b));
+    request.depth_min_m = o.depth_min;
+    request.depth_max_m = o.depth_max;
+    request.swim_mps = o.swim;
+    request.array_depth_m = o.array_depth;
+    for (const SurveyBearing* b : chosen) {
+      request.bearings.push_back(survey_fix_bearing(*b));
+      request.bearings.back().stale = POSITION_AGE(survey.track.path, static_cast<double>(b->time)) > stale_s;
+    }
     WhaleFix fix;
     FIX_WHALE(request, fix);
 
@@ -214,7 +260,7 @@ int main(int argc, char** argv) {
     std::string row = last ? survey_iso_time(last->time) : std::string();
     row += "," + std::to_string(fix.n);
     if (fix.verdict == FixVerdict::NO_FIX) {
-      row += ",,,,,,,,,NO_FIX,,,";
+      row += ",,,,,,,,,NO_FIX,,,,,,,," + std::to_string(fix.stale);
       std::fprintf(stderr, "bronvelt-locate: no fix near %.6f,%.6f: %s\n", lat, lon, fix.reason.c_str());
     } else {
       double flat = fix.lat, flon = fix.lon, slat = last->ship_lat, slon = last->ship_lon;
@@ -227,7 +273,12 @@ int main(int argc, char** argv) {
         row += "," + number(fix.mirror_lat, 6) + "," + number(fix.mirror_lon, 6) + "," + number(fix.mirror_rms, 2);
       else
         row += ",,,";
+      row += "," + number(fix.depth, 0) + "," + number(fix.depth_lo, 0) + "," + number(fix.depth_hi, 0) + "," +
+             (fix.poor ? "1" : "0") + "," + std::to_string(fix.stale);
     }
+    if (fix.stale > 0)
+      std::fprintf(stderr, "bronvelt-locate: near %.6f,%.6f: %d bearings left out, taken while the ship's position was stale\n",
+                   lat, lon, fix.stale);
     std::printf("%s\n", row.c_str());
     if (o.nmea && fix.verdict != FixVerdict::NO_FIX) {
       const long long utc = last->time - std::llround(o.utc_offset_hours * 3600);

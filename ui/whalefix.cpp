@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "core/tables.h"
 #include "geo/greatcircle.h"
+#include "locate/staleness.h"
 #include "locate/towed.h"
 #include "locate/whalefix.h"
 #include "platform/textio.h"
@@ -40,16 +41,21 @@ std::string upper(std::string s) {
   return s;
 }
 
-// How the operator reads the verdict; the fix file writes OTHER_SIDE.
+// How the operator reads the verdict; the fix file writes OTHER_SIDE. An
+// OTHER SIDE fix is made where the bearings fit, across from the click.
 const char* verdict_words(FixVerdict v) {
   switch (v) {
     case FixVerdict::RESOLVED: return "RESOLVED";
     case FixVerdict::AMBIGUOUS: return "AMBIGUOUS (BOTH SIDES FIT: A TURN WILL TELL THEM APART)";
-    case FixVerdict::OTHER_SIDE: return "OTHER SIDE (THE MIRROR FITS BETTER: THE CLICK WAS ON THE MIRROR CROSSING)";
+    case FixVerdict::OTHER_SIDE:
+      return "RESOLVED (THE CLICK WAS ON THE MIRROR CROSSING: THE FIX IS MADE ON THE SIDE THAT FITS)";
     case FixVerdict::NO_FIX: break;
   }
   return "NO FIX";
 }
+
+// A number's field without the leading blanks of its right-justification.
+std::string bare(const std::string& field) { return field.substr(std::min(field.find_first_not_of(' '), field.size())); }
 
 // The ship's track of the replayed survey, from its recorded positions (the
 // log file's fixes when it is there). A file that cannot be read leaves the
@@ -90,6 +96,10 @@ void FIX_WHALE_AT_CURSOR() {
   request.lon = CURSLONG;
   request.capture = FIX_CAPTURE_NM();
   request.sigma = SETTINGS.fix_sigma_deg;
+  request.depth_min_m = SETTINGS.fix_depth_min_m;
+  request.depth_max_m = SETTINGS.fix_depth_max_m;
+  request.swim_mps = SETTINGS.fix_swim_mps;
+  request.array_depth_m = SETTINGS.fix_array_depth_m;
 
   // The bearings the plot shows: young enough by DEADTIME (all in a replay),
   // each placed where the towed array was when it was taken. Live the ship's
@@ -99,12 +109,15 @@ void FIX_WHALE_AT_CURSOR() {
   if (REPLAY) replayed = replayed_track();
   const TowedTrack& track = REPLAY ? replayed : SHIPTRACK;
   const int32_t now = REPLAY ? 0 : packed_clock_now();
+  // Older than this, a bearing's position was stale (see locate/staleness.h).
+  const double stale_s = SETTINGS.gps_age_red_s + (REPLAY ? POSITION_SPACING(track) : 0.0);
   for (long i = 1; i <= NBEAR; ++i) {
     if (!REPLAY && BEARING_AGE(i, now) > DEADTIME) continue;
     FixBearing b;
     if (!std::isfinite(XSECXX[i]) || !TOWED_AT(track, XSECXX[i], TOWDIST, b.lat, b.lon, b.axis)) continue;
     b.cone = XCONE[i];
     b.time = XSECXX[i];
+    b.stale = POSITION_AGE(track, b.time) > stale_s;
     b.bear1 = std::fmod(b.axis - b.cone + 360.0, 360.0);
     b.bear2 = std::fmod(b.axis + b.cone, 360.0);
     request.bearings.push_back(b);
@@ -113,19 +126,19 @@ void FIX_WHALE_AT_CURSOR() {
   WhaleFix fix;
   FIX_WHALE(request, fix);
   if (fix.verdict == FixVerdict::NO_FIX) {
-    write_line(MAIN_WINDOW, " WHALE FIX: NO FIX: " + upper(fix.reason) + " (" + std::to_string(fix.n) +
-                                " BEARINGS WITHIN " + fixed_field(request.capture, 4, 2) + " NM OF THE CURSOR)");
+    std::string line = " WHALE FIX: NO FIX: " + upper(fix.reason) + " (" + std::to_string(fix.n) + " BEARINGS WITHIN " +
+                       bare(fixed_field(request.capture, 4, 2)) + " NM OF THE CURSOR";
+    if (fix.stale > 0) line += ", " + std::to_string(fix.stale) + " LEFT OUT: TAKEN WHILE THE GPS POSITION WAS STALE";
+    write_line(MAIN_WINDOW, line + ")");
     return;
   }
 
-  // The fit itself says the whale is on the other side: that position is
-  // never a whale, on the plot, in the records or on the bridge.
-  if (fix.verdict == FixVerdict::OTHER_SIDE) {
-    write_line(MAIN_WINDOW, " WHALE FIX: NO FIX: THE OTHER CROSSING FITS BETTER" +
-                                (fix.mirror ? " (" + position_of(fix.mirror_lat, fix.mirror_lon) + ")" : std::string()) +
-                                ": LEFT-CLICK THERE AND FIX AGAIN");
-    return;
-  }
+  // A click on the mirror crossing: the fit has made the fix on the side that
+  // fits, which is then as settled as any RESOLVED fix. It is recorded and
+  // sent as RESOLVED, so that an OTHER_SIDE record only ever means what older
+  // fix files meant by it: a position on the wrong side, never a whale.
+  const bool clicked_mirror = fix.verdict == FixVerdict::OTHER_SIDE;
+  if (clicked_mirror) fix.verdict = FixVerdict::RESOLVED;
 
   // Range and bearing from the ship as it is now (the fix's longitude as it
   // lies from the ship: the great circle takes them as plain numbers).
@@ -151,6 +164,11 @@ void FIX_WHALE_AT_CURSOR() {
   record.mirror_lat = fix.mirror_lat;
   record.mirror_lon = fix.mirror_lon;
   record.mirror_rms = fix.mirror_rms;
+  record.has_depth = true;
+  record.depth = fix.depth;
+  record.depth_lo = fix.depth_lo;
+  record.depth_hi = fix.depth_hi;
+  record.poor = fix.poor;
   RECORD_WHALE_FIX(record);
 
   LASTWHALE += 1;
@@ -166,13 +184,23 @@ void FIX_WHALE_AT_CURSOR() {
   mark.ambiguous = fix.verdict == FixVerdict::AMBIGUOUS && fix.mirror;
   mark.mirror_lat = fix.mirror_lat;
   mark.mirror_lon = fix.mirror_lon;
+  mark.mirror_major = fix.mirror_major;
+  mark.mirror_minor = fix.mirror_minor;
+  mark.mirror_orient = fix.mirror_orient;
   mark.pack = now;
 
-  std::string line = " WHALE FIX " + std::to_string(LASTWHALE) + ": " + position_of(fix.lat, fix.lon) + "  RANGE" +
-                     fixed_field(range, 6, 2) + " NM BEARING" + fixed_field(bearing, 5, 0) + " FROM SHIP  " +
-                     std::to_string(fix.n) + " BEARINGS  RMS" + fixed_field(fix.rms, 5, 2) + " DEG  95% ELLIPSE" +
-                     fixed_field(fix.major, 6, 3) + " X" + fixed_field(fix.minor, 6, 3) + " NM, MAJOR AXIS" +
-                     fixed_field(fix.orient, 5, 0) + "  " + verdict_words(fix.verdict);
+  std::string line = " WHALE FIX " + std::to_string(LASTWHALE) + ": " + position_of(fix.lat, fix.lon) + "  " +
+                     labelled_field("RANGE", range, 6, 2) + " NM " + labelled_field("BEARING", bearing, 5, 0) +
+                     " FROM SHIP  " + std::to_string(fix.n) + " BEARINGS  " + labelled_field("RMS", fix.rms, 5, 2) +
+                     " DEG  " + labelled_field("95% ELLIPSE", fix.major, 6, 3) + " " +
+                     labelled_field("X", fix.minor, 6, 3) + " NM, " + labelled_field("MAJOR AXIS", fix.orient, 5, 0) +
+                     "  " + labelled_field("DEPTH", fix.depth, 5, 0) + " M (" + bare(fixed_field(fix.depth_lo, 5, 0)) +
+                     " TO " + bare(fixed_field(fix.depth_hi, 5, 0)) + ")  ";
+  if (fix.poor)
+    line += "POOR FIT (THE BEARINGS SPREAD MORE THAN " + bare(fixed_field(request.sigma, 5, 1)) +
+            " DEG: THE ELLIPSE IS WIDENED)  ";
+  if (fix.stale > 0) line += std::to_string(fix.stale) + " STALE BEARINGS LEFT OUT  ";
+  line += clicked_mirror ? verdict_words(FixVerdict::OTHER_SIDE) : verdict_words(fix.verdict);
   if (mark.ambiguous) line += "  MIRROR " + position_of(fix.mirror_lat, fix.mirror_lon);
   write_line(MAIN_WINDOW, line);
   FEED_WHALE_FIX(mark);

@@ -30,8 +30,6 @@ std::string clock_text() {
   return two_digits(h) + ":" + two_digits(m) + ":" + two_digits(s);
 }
 
-std::string whole_metres(double m) { return std::to_string(std::llround(m)) + " M"; }
-
 WhaleMark* whale_numbered(int32_t number) {
   for (long i = NWHALE; i >= 1; --i)
     if (WHALEXX[i].number == number) return &WHALEXX[i];
@@ -42,8 +40,8 @@ WhaleMark* whale_numbered(int32_t number) {
 void raise_alarm(const ZoneHit& hit, bool first_of_check) {
   const double range_m = hit.range_nm * ZONE_METRES_PER_NM;
   const std::string when = clock_text();
-  std::string line = " " + when + " ZONE ALARM: WHALE " + std::to_string(hit.number) + " INSIDE " +
-                     whole_metres(SETTINGS.zone_radius_m) + " ZONE: RANGE " + whole_metres(range_m);
+  std::string line = " " + when + " ZONE ALARM: " + ZONE_HIT_TEXT(hit.number, hit.likely_inside, range_m,
+                                                                      hit.nearest_nm * ZONE_METRES_PER_NM);
   if (hit.mirror) line += " (ITS MIRROR SOLUTION: THE SIDE IS NOT KNOWN YET)";
   write_line(MAIN_WINDOW, line);
 
@@ -84,14 +82,16 @@ bool ZONE_CHECK() {
   for (long i = 1; i <= NWHALE; ++i) {
     if (!WHALE_FIX_YOUNG(WHALEXX[i], now)) continue;
     const WhaleMark& w = WHALEXX[i];
-    young.push_back(ZoneFix{w.number, w.lat, w.lon, w.ambiguous, w.mirror_lat, w.mirror_lon});
+    young.push_back(ZoneFix{w.number, w.lat, w.lon, w.ambiguous, w.mirror_lat, w.mirror_lon, w.major, w.minor,
+                            w.orient, w.mirror_major, w.mirror_minor, w.mirror_orient});
   }
   const std::vector<ZoneHit> hits = ZONE_ALARMS(young, centre, ZONERADIUS);
 
   NZONE = 0;
   for (const ZoneHit& hit : hits) {
     NZONE += 1;
-    ZONEXX[NZONE] = ZoneMark{hit.number, hit.range_nm * ZONE_METRES_PER_NM};
+    ZONEXX[NZONE] = ZoneMark{hit.number, hit.range_nm * ZONE_METRES_PER_NM, !hit.likely_inside,
+                             hit.nearest_nm * ZONE_METRES_PER_NM};
   }
   bool raised = false;
   for (const ZoneHit& hit : hits) {

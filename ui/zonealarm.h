@@ -12,8 +12,8 @@
 // The key of "Acknowledge alarm" in the Whale menu.
 constexpr int32_t ACKNOWLEDGE_KEY = 'A';
 
-// Finds the whale fixes no older than DEADTIME that lie inside the zone now
-// (an ambiguous fix by either of its solutions) and keeps them in ZONEXX,
+// Finds the whale fixes no older than DEADTIME whose 95 % region meets the
+// zone now (an ambiguous fix by either of its solutions) and keeps them in ZONEXX,
 // closest first, for the banner. A fix inside for the first time raises the
 // alarm (reported, recorded, the bell rung), whether or not the alarm is
 // already up; a fix raises it once only. A fix that ages out or that the

@@ -175,6 +175,75 @@ TEST(Zone, AlarmsForFixesAndTheirMirrorSolutions) {
   }
 }
 
+// The distance from a point to a fix's 95 % region, on its axes and off
+// them, against hand sums on the ellipse.
+TEST(Zone, DistanceToTheRegion) {
+  const double lat = 57.5, lon = -7.0;
+  auto from = [&](double bearing, double nm) {
+    double lat1 = lat, lon1 = lon, lat2 = 0, lon2 = 0;
+    GREATCIRCLE(lat1, lon1, lat2, lon2, bearing, nm);
+    return std::pair{lat2, lon2};
+  };
+  const struct {
+    const char* name;
+    double bearing, nm, major, minor, orient, want;
+  } cases[] = {
+      {"along the major axis", 40, 0.5, 0.3, 0.1, 40, 0.2},
+      {"along it the other way", 220, 0.5, 0.3, 0.1, 40, 0.2},
+      {"along the minor axis", 130, 0.5, 0.3, 0.1, 40, 0.4},
+      {"inside", 60, 0.2, 0.3, 0.1, 40, 0.0},
+      {"a point region", 300, 0.7, 0, 0, 0, 0.7},
+      // Off the axes: the point (0.6, 0.3) in the axes of an ellipse 0.5 x
+      // 0.2; the nearest boundary point, from a scan of two million steps
+      // round it, is (0.4426, 0.0931), 0.26001 away.
+      {"off the axes", 90 - std::atan2(0.3, 0.6) * 180 / M_PI, std::hypot(0.6, 0.3), 0.5, 0.2, 90, 0.26001},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [plat, plon] = from(c.bearing, c.nm);
+    EXPECT_NEAR(ZONE_REGION_DISTANCE(plat, plon, lat, lon, c.major, c.minor, c.orient), c.want, 2e-4);
+  }
+}
+
+// A whale whose likely position is outside the zone but whose region meets
+// it may be inside: it rings, saying so; a region that stops short does not.
+TEST(Zone, RegionThatMeetsTheZone) {
+  const ZoneCentre centre{57.5, -7.0};
+  const double m = 1 / ZONE_METRES_PER_NM;
+  auto north = [&](int32_t number, double metres, double major_m, double minor_m, double orient) {
+    ZoneFix f{number, 57.5 + metres * m / 60.0, -7.0, false, 0, 0};
+    f.major = major_m * m, f.minor = minor_m * m, f.orient = orient;
+    return f;
+  };
+  // Fix 610 m north, its region 230 m along the line to the centre: it
+  // reaches to 380 m.
+  std::vector<ZoneHit> hits = ZONE_ALARMS({north(3, 610, 230, 60, 0)}, centre, 500 * m);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_FALSE(hits[0].likely_inside);
+  EXPECT_NEAR(hits[0].nearest_nm / m, 380, 1);
+  EXPECT_NEAR(hits[0].range_nm / m, 610, 1);
+  // The same region turned across the line stops 550 m off: no alarm.
+  EXPECT_TRUE(ZONE_ALARMS({north(3, 610, 230, 60, 90)}, centre, 500 * m).empty());
+  // Inside by its position: the region holds the centre's side, nearest 0
+  // when it holds the centre itself.
+  hits = ZONE_ALARMS({north(4, 300, 400, 100, 0), north(5, 200, 50, 50, 0)}, centre, 500 * m);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].number, 4) << "the region that holds the centre comes first";
+  EXPECT_DOUBLE_EQ(hits[0].nearest_nm, 0);
+  EXPECT_TRUE(hits[0].likely_inside);
+  EXPECT_NEAR(hits[1].nearest_nm / m, 150, 1);
+  // An ambiguous fix: the mirror's region meets the zone, the fix's does not.
+  ZoneFix ambiguous = north(6, 900, 100, 50, 0);
+  ambiguous.has_mirror = true;
+  ambiguous.mirror_lat = 57.5 - 700 * m / 60.0;
+  ambiguous.mirror_lon = -7.0;
+  ambiguous.mirror_major = 250 * m, ambiguous.mirror_minor = 50 * m, ambiguous.mirror_orient = 180;
+  hits = ZONE_ALARMS({ambiguous}, centre, 500 * m);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_TRUE(hits[0].mirror);
+  EXPECT_NEAR(hits[0].nearest_nm / m, 450, 1);
+}
+
 TEST(Zone, ClosestWhaleFirst) {
   const ZoneCentre centre{57.5, -7.0};
   auto north = [](int32_t number, double metres) {

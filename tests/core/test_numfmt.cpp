@@ -38,6 +38,16 @@ TEST(NumberFields, FixedPoint) {
   for (const auto& c : cases) EXPECT_EQ(fixed_field(c.value, c.width, c.decimals), c.want) << c.name;
 }
 
+// A message line's value after its label: one blank between, whatever the
+// value's size; a value too wide for its field is asterisks, still apart.
+TEST(NumberFields, LabelledValues) {
+  EXPECT_EQ(labelled_field("RMS", 1.84, 5, 2), "RMS 1.84");
+  EXPECT_EQ(labelled_field("RMS", 21.634, 5, 2), "RMS 21.63");
+  EXPECT_EQ(labelled_field("RANGE", 83.05, 6, 2), "RANGE 83.05");
+  EXPECT_EQ(labelled_field("95% ELLIPSE", 830.868, 6, 3), "95% ELLIPSE ******");
+  EXPECT_EQ(labelled_field("BEARING", 52.4, 5, 0), "BEARING 52.");
+}
+
 TEST(NumberFields, IntegerAndTwoDigits) {
   EXPECT_EQ(int_field(999, 3), "999");
   EXPECT_EQ(int_field(1, 3), "  1");

@@ -28,6 +28,10 @@ TEST(Settings, AbsentFileGivesTheDefaults) {
   EXPECT_EQ(r.values.clock_red_s, 30);
   EXPECT_EQ(r.values.fix_capture_nm, 0.5);
   EXPECT_EQ(r.values.fix_sigma_deg, 2);
+  EXPECT_EQ(r.values.fix_depth_min_m, 0);
+  EXPECT_EQ(r.values.fix_depth_max_m, 1000);
+  EXPECT_EQ(r.values.fix_swim_mps, 0.7);
+  EXPECT_EQ(r.values.fix_array_depth_m, 10);
 }
 
 TEST(Settings, EveryKeyIsRead) {
@@ -38,7 +42,8 @@ TEST(Settings, EveryKeyIsRead) {
       "[health]\ngps_age_amber_s = 10\ngps_age_red_s = 40\nbearing_quiet_amber_min = 60\n"
       "clock_amber_s = 1.5\nclock_red_s = 20\n"
       "[ports]\r\ngps_baud = 38400\r\nbearing_baud = 4800\r\n"
-      "[fix]\ncapture_nm = 0.25\nsigma_deg = 3\n");
+      "[fix]\ncapture_nm = 0.25\nsigma_deg = 3\ndepth_min_m = 300\ndepth_max_m = 1200\nswim_mps = 0\n"
+      "array_depth_m = 25\n");
   ASSERT_FALSE(r.error) << r.error->text;
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_EQ(r.values.zone_radius_m, 1000);
@@ -54,6 +59,10 @@ TEST(Settings, EveryKeyIsRead) {
   EXPECT_EQ(r.values.bearing_baud, 4800);
   EXPECT_EQ(r.values.fix_capture_nm, 0.25);
   EXPECT_EQ(r.values.fix_sigma_deg, 3);
+  EXPECT_EQ(r.values.fix_depth_min_m, 300);
+  EXPECT_EQ(r.values.fix_depth_max_m, 1200);
+  EXPECT_EQ(r.values.fix_swim_mps, 0);
+  EXPECT_EQ(r.values.fix_array_depth_m, 25);
 }
 
 TEST(Settings, UnknownSectionsAndKeysWarnOnceWithTheirLine) {
@@ -102,6 +111,9 @@ TEST(Settings, BadValuesStopWithTheLineAndWhatIsExpected) {
       {"red before amber", "[health]\ngps_age_amber_s = 60\ngps_age_red_s = 15\n", 3,
        "[health] gps_age_red_s MUST BE ABOVE gps_age_amber_s"},
       {"clock red before amber", "[health]\nclock_red_s = 1\n", 2, nullptr},
+      {"depths upside down", "[fix]\ndepth_max_m = 200\ndepth_min_m = 300\n", 3,
+       "[fix] depth_max_m MUST NOT BE LESS THAN depth_min_m"},
+      {"negative swimming", "[fix]\nswim_mps = -0.5\n", 2, nullptr},
       {"a NUL byte", std::string_view("[zone]\nradius_m = 500\n\0\n", 24), 3, "A NUL CHARACTER: THIS IS NOT A TEXT FILE"},
   };
   for (const auto& c : cases) {

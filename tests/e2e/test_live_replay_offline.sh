@@ -91,6 +91,11 @@ survey_once() {
   # Live: fixes every 10 s, course records every 5 min, hydrophones 300 m back.
   write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "F, 10.0" F
   cp "$WORK/BRONVELT2.INP" .
+  # The whale is still and at the array's depth: all three fits are told so
+  # (a still whale at the surface, the array there too), so that the
+  # comparison sees the placing of the bearings, not how far a wide region's
+  # centre moves with the rounding.
+  printf '[fix]\ndepth_min_m = 0\ndepth_max_m = 0\nswim_mps = 0\narray_depth_m = 0\n' >bronvelt.conf
   faketime -f '@2026-03-15 09:04:50 x10' "$BUILD_DIR/devsim" --gps "$WORK/dev2" --bearing "$WORK/dev1" \
     --start "$start_lat,$start_lon" --course 80 --speed 10 --turn 300,60 --turn-rate 1 \
     --whale "$WHALE_LAT,$WHALE_LON" --tow 300 --bearing-every 30 --bearing-noise 1 --seed 3 --duration 660 \
@@ -133,7 +138,8 @@ survey_once() {
   stop_program
 
   # The offline tool on the same files, at the same point.
-  offline=$("$BUILD_DIR/bronvelt-locate" "$TRACK" --from 0904 --to 0920 --near "$live_lat,$live_lon" | tail -1)
+  offline=$("$BUILD_DIR/bronvelt-locate" "$TRACK" --from 0904 --to 0920 --near "$live_lat,$live_lon" \
+    --depth 0-0 --swim 0 --array-depth 0 | tail -1)
   offline_lat=$(echo "$offline" | cut -d, -f3) offline_lon=$(echo "$offline" | cut -d, -f4)
   [ -n "$offline_lat" ] || fail "$name: no offline fix: $offline"
 

@@ -1,11 +1,15 @@
 // Simulated encounters for the whale-fix tests and benchmark: a ship at about
 // 10 knots on a straight track or through a turn, hydrophones towed 300 m
 // astern along its track, a whale placed by range and relative bearing from
-// the hydrophones at a reference time, and a bearing every 30 seconds with a
-// Gaussian error. Geometry comes from GREATCIRCLE alone, so the fit's own
-// vector arithmetic is checked against an independent computation.
+// the hydrophones at a reference time (at a depth, swimming at a constant
+// velocity when asked), and a bearing every 30 seconds: the cone angle from
+// the array's axis with a Gaussian error, held to the device's 0 and 180.
+// Geometry comes from GREATCIRCLE alone, so the fit's own vector arithmetic
+// is checked against an independent computation. The request asks the fit
+// for a still whale at the array's depth unless a test widens it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -36,12 +40,15 @@ struct Geometry {
   double whale_rel = 90;             // relative to the track there, degrees, positive to starboard
   int whale_time = 300;
   double sigma = 2.0;                // bearing error, degrees
+  double depth_below_array_m = 0;    // the whale's depth below the hydrophones
+  double swim_east = 0, swim_north = 0;  // the whale's velocity, m/s
 };
 
 struct Encounter {
   Geometry geometry;
   Track track;
-  Point whale;
+  Point whale;                 // at whale_time
+  Point whale_last;            // at the newest bearing
   std::vector<encounter::Point> origins;
   std::vector<int> true_line;  // 1 or 2 per bearing
   FixRequest request;
@@ -93,6 +100,13 @@ inline Point mirror_across(const Track& t, int s, Point p) {
   return travel(t.at[s], 2 * t.axis[s] - bearing, nm);
 }
 
+// The whale at second s.
+inline Point whale_at(const Geometry& g, Point at_ref, int s) {
+  const double speed = std::hypot(g.swim_east, g.swim_north);
+  if (speed == 0) return at_ref;
+  return travel(at_ref, std::atan2(g.swim_east, g.swim_north) * 180 / M_PI, speed * (s - g.whale_time) / 1853.0);
+}
+
 inline Encounter make(const Geometry& g, std::mt19937& random) {
   Encounter e;
   e.geometry = g;
@@ -101,13 +115,22 @@ inline Encounter make(const Geometry& g, std::mt19937& random) {
   std::normal_distribution<double> error(0.0, g.sigma);
   for (int s = 0; s < g.seconds; s += g.interval) {
     const Point o = e.track.at[s];
+    const Point w = whale_at(g, e.whale, s);
+    e.whale_last = w;
     double bearing, nm;
-    inverse(o, e.whale, bearing, nm);
+    inverse(o, w, bearing, nm);
     const double rel = fold180(bearing - e.track.axis[s]);
-    const double measured = std::fabs(rel) + error(random);  // the device gives the angle, not the side
+    // The device gives the cone, not the side: the horizontal angle tilted
+    // by the whale's depth below the array.
+    const double dz = g.depth_below_array_m / 1853.0;
+    const double cone = std::acos(std::cos(rel * M_PI / 180) * nm / std::hypot(nm, dz)) * 180 / M_PI;
+    const double measured = std::clamp(cone + error(random), 0.0, 180.0);
     FixBearing b;
     b.lat = o.lat;
     b.lon = o.lon;
+    b.axis = e.track.axis[s];
+    b.cone = measured;
+    b.time = s;
     b.bear1 = e.track.axis[s] - measured;
     if (b.bear1 < 0) b.bear1 += 360;
     b.bear2 = e.track.axis[s] + measured;
@@ -117,6 +140,9 @@ inline Encounter make(const Geometry& g, std::mt19937& random) {
     e.true_line.push_back(rel < 0 ? 1 : 2);
   }
   e.request.sigma = g.sigma;
+  e.request.depth_min_m = e.request.depth_max_m = 0;
+  e.request.swim_mps = 0;
+  e.request.array_depth_m = 0;
   return e;
 }
 

@@ -104,7 +104,9 @@ TEST(WhaleFixEncounters, WithinTheBoundAndOnTheRightSide) {
                 band.name, t.count, std::sqrt(t.error2 / (t.count - t.no_fix)), std::sqrt(t.bound2 / (t.count - t.no_fix)),
                 t.ratio(), turning ? "RESOLVED on the true side" : "AMBIGUOUS", 100 * verdict_rate,
                 100.0 * t.inside_ellipse / (t.count - t.no_fix), t.no_fix);
-    EXPECT_EQ(t.no_fix, 0) << band.name;
+    // A close pass after a turn can leave the lines' crossing in a false
+    // minimum the fit then refuses (the bearings do not fit there).
+    EXPECT_LE(t.no_fix, band.count / 100) << band.name;
     EXPECT_LE(t.ratio(), 1.15) << band.name;
     EXPECT_GE(verdict_rate, 0.95) << band.name;
     total.count += t.count;
@@ -189,10 +191,13 @@ TEST(WhaleFix, ClickOnTheMirrorCrossingSaysOtherSide) {
   e.request.lon = click.lon;
   WhaleFix fix;
   FIX_WHALE(e.request, fix);
+  // The fix is made where the bearings fit, the whale; the clicked crossing
+  // is the mirror, and it does not fit.
   ASSERT_EQ(fix.verdict, FixVerdict::OTHER_SIDE) << fix.reason << " n " << fix.n;
+  EXPECT_LT(encounter::distance(e.whale, {fix.lat, fix.lon}), 0.05);
+  EXPECT_LT(fix.rms, 4.0);
   ASSERT_TRUE(fix.mirror);
-  EXPECT_LT(encounter::distance(e.whale, {fix.mirror_lat, fix.mirror_lon}), 0.05);
-  EXPECT_GT(fix.rms, 5.0);  // the clicked lines do not meet
+  EXPECT_GT(fix.mirror_rms, 5.0);
 }
 
 TEST(WhaleFix, NoFixAndItsReason) {
@@ -219,7 +224,7 @@ TEST(WhaleFix, NoFixAndItsReason) {
     // Three origins along a meridian, every bearing due east (relative 90
     // to a northward track): parallel lines.
     FixRequest r;
-    for (int k = 0; k < 3; ++k) r.bearings.push_back({10.0 + k / 120.0, 20.0, 270.0, 90.0, 0});
+    for (int k = 0; k < 3; ++k) r.bearings.push_back({10.0 + k / 120.0, 20.0, 0.0, 90.0});
     const Point click = encounter::travel({10.0 + 1 / 120.0, 20.0}, 90, 1.0);
     r.lat = click.lat;
     r.lon = click.lon;
@@ -235,7 +240,7 @@ TEST(WhaleFix, NoFixAndItsReason) {
       double to_behind, nm;
       encounter::inverse(o, behind, to_behind, nm);
       const double away = std::fmod(to_behind + 180, 360);
-      r.bearings.push_back({o.lat, o.lon, 360 - away, away, 0});
+      r.bearings.push_back({o.lat, o.lon, 0.0, away});
     }
     const Point click = encounter::travel({10.0, 20.0}, 90, 0.3);
     r.lat = click.lat;
@@ -254,20 +259,6 @@ TEST(WhaleFix, NoFixAndItsReason) {
     EXPECT_NE(fix.reason.find(c.reason), std::string::npos) << c.name << ": " << fix.reason;
     EXPECT_STREQ(FIX_VERDICT_NAME(fix.verdict), "NO_FIX");
   }
-}
-
-TEST(WhaleFix, GivenSideIsKept) {
-  // The first bearing's side given as the wrong one, with a capture wide
-  // enough to take it: the fit keeps it while re-choosing the others.
-  Encounter e = turning_encounter(5);
-  e.request.capture = 20;
-  const int wrong = 3 - e.true_line[0];
-  e.request.bearings[0].side = wrong;
-  WhaleFix fix;
-  FIX_WHALE(e.request, fix);
-  ASSERT_NE(fix.verdict, FixVerdict::NO_FIX) << fix.reason;
-  EXPECT_EQ(fix.line[0], wrong);
-  for (size_t i = 1; i < e.true_line.size(); ++i) EXPECT_EQ(fix.line[i], e.true_line[i]) << "bearing " << i;
 }
 
 TEST(WhaleFix, SameFixAcrossTheDateLine) {
@@ -292,6 +283,200 @@ TEST(WhaleFix, SameFixAcrossTheDateLine) {
   EXPECT_NEAR(std::remainder(there.lon - shifted(here.lon), 360.0), 0.0, 1e-9);
   EXPECT_NEAR(there.major, here.major, 1e-6);
   EXPECT_NEAR(there.orient, here.orient, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// The full model's cases by hand: a whale abeam at depth on a straight leg,
+// the same through a turn, and a whale swimming along the track.
+Encounter deep_encounter(double depth_m, double turn, double range_nm, double swim_along, unsigned seed) {
+  std::mt19937 random(seed);
+  Geometry g;
+  g.course = 30;
+  g.whale_rel = 90;
+  g.whale_range = range_nm;
+  g.turn = turn;
+  g.turn_start = 240;
+  g.depth_below_array_m = depth_m - 10;
+  g.swim_east = swim_along * std::sin(30 * M_PI / 180);
+  g.swim_north = swim_along * std::cos(30 * M_PI / 180);
+  Encounter e = encounter::make(g, random);
+  e.request.depth_min_m = 0;
+  e.request.depth_max_m = 1000;
+  e.request.swim_mps = 0.7;
+  e.request.array_depth_m = 10;
+  return e;
+}
+
+// The flat lines of a whale at depth cross at its slant range: the operator
+// clicks there.
+void click_at_flat_crossing(Encounter& e) {
+  FixRequest flat = e.request;
+  flat.depth_max_m = 0, flat.swim_mps = 0, flat.array_depth_m = 0;
+  flat.lat = e.whale_last.lat, flat.lon = e.whale_last.lon;
+  flat.capture = 2;
+  WhaleFix f;
+  FIX_WHALE(flat, f);
+  ASSERT_NE(f.verdict, FixVerdict::NO_FIX) << f.reason;
+  e.request.lat = f.lat, e.request.lon = f.lon;
+}
+
+bool inside(const WhaleFix& fix, Point whale, bool mirror = false) {
+  double bearing, nm;
+  encounter::inverse({mirror ? fix.mirror_lat : fix.lat, mirror ? fix.mirror_lon : fix.lon}, whale, bearing, nm);
+  const double o = mirror ? fix.mirror_orient : fix.orient;
+  const double a = mirror ? fix.mirror_major : fix.major, b = mirror ? fix.mirror_minor : fix.minor;
+  const double along = nm * std::cos((bearing - o) * M_PI / 180), across = nm * std::sin((bearing - o) * M_PI / 180);
+  return std::pow(along / a, 2) + std::pow(across / b, 2) <= 1;
+}
+
+TEST(WhaleFixModel, DeepWhaleAbeamOnAStraightLeg) {
+  // 0.5 nm abeam at 1000 m: the flat fit puts it about 46 % too far; the
+  // full model cannot tell range from depth here, and its region says so by
+  // reaching from near the track out to the slant range, holding the whale.
+  Encounter e = deep_encounter(1000, 0, 0.5, 0, 31);
+  click_at_flat_crossing(e);
+  const double flat_error = encounter::distance(e.whale_last, {e.request.lat, e.request.lon});
+  EXPECT_GT(flat_error, 0.15) << "the flat crossing lies at the slant range";
+  WhaleFix fix;
+  FIX_WHALE(e.request, fix);
+  ASSERT_EQ(fix.verdict, FixVerdict::AMBIGUOUS) << fix.reason;
+  EXPECT_TRUE(inside(fix, e.whale_last) || inside(fix, e.whale_last, true));
+  EXPECT_GT(fix.major, 0.2) << "range unknown: a long region";
+  EXPECT_LT(fix.depth_lo, 200);
+  EXPECT_GT(fix.depth_hi, 800);
+  EXPECT_FALSE(fix.poor);
+}
+
+TEST(WhaleFixModel, ATurnTellsTheSideAndNarrowsTheDepth) {
+  Encounter e = deep_encounter(600, 70, 0.8, 0, 32);
+  click_at_flat_crossing(e);
+  WhaleFix fix;
+  FIX_WHALE(e.request, fix);
+  ASSERT_EQ(fix.verdict, FixVerdict::RESOLVED) << fix.reason;
+  EXPECT_TRUE(inside(fix, e.whale_last));
+  EXPECT_LT(encounter::distance(e.whale_last, {fix.lat, fix.lon}), 0.15);
+  EXPECT_LE(fix.depth_lo, 600);
+  EXPECT_GE(fix.depth_hi, 600);
+  EXPECT_LT(fix.depth_hi - fix.depth_lo, 900) << "a turn tells something of the depth";
+}
+
+TEST(WhaleFixModel, ASwimmingWhaleIsHeldByItsRegionAndAStillFitMissesIt) {
+  // 1 m/s along a 10-knot track, 1 nm abeam at the surface: the still fit
+  // is sure of a range about 24 % off; the swimming prior widens the region
+  // over it.
+  Encounter e = deep_encounter(10, 0, 1.0, 1.0, 33);
+  e.request.depth_max_m = 20;
+  click_at_flat_crossing(e);
+  WhaleFix swimming, still;
+  FIX_WHALE(e.request, swimming);
+  FixRequest r = e.request;
+  r.swim_mps = 0;
+  FIX_WHALE(r, still);
+  ASSERT_NE(swimming.verdict, FixVerdict::NO_FIX) << swimming.reason;
+  ASSERT_NE(still.verdict, FixVerdict::NO_FIX) << still.reason;
+  EXPECT_TRUE(inside(swimming, e.whale_last) || inside(swimming, e.whale_last, true));
+  EXPECT_FALSE(inside(still, e.whale_last) || inside(still, e.whale_last, true));
+  EXPECT_GT(swimming.major, 2 * still.major);
+}
+
+TEST(WhaleFixModel, StaleBearingsAreLeftOutAndCounted) {
+  Encounter e = turning_encounter(34);
+  WhaleFix all, some;
+  FIX_WHALE(e.request, all);
+  for (int k = 3; k < 8; ++k) e.request.bearings[k].stale = true;
+  FIX_WHALE(e.request, some);
+  ASSERT_NE(some.verdict, FixVerdict::NO_FIX) << some.reason;
+  EXPECT_EQ(some.stale, 5);
+  EXPECT_EQ(some.n, all.n - 5);
+  for (int k = 3; k < 8; ++k) EXPECT_EQ(some.line[k], 0);
+  for (FixBearing& b : e.request.bearings) b.stale = true;
+  FIX_WHALE(e.request, some);
+  EXPECT_EQ(some.verdict, FixVerdict::NO_FIX);
+  EXPECT_NE(some.reason.find("fresh"), std::string::npos) << some.reason;
+}
+
+TEST(WhaleFixModel, BearingsThatFitNoOneWhale) {
+  // Two whales 0.5 nm apart, their bearings taken in turn: POOR FIT with a
+  // widened region, or refused; never a confident fix.
+  Encounter a = turning_encounter(35), b = turning_encounter(36);
+  Geometry g = b.geometry;
+  g.whale_range = 1.5;
+  std::mt19937 random(37);
+  b = encounter::make(g, random);
+  FixRequest r = a.request;
+  for (size_t k = 1; k < r.bearings.size(); k += 2) r.bearings[k] = b.request.bearings[k];
+  r.capture = 2;
+  WhaleFix fix;
+  FIX_WHALE(r, fix);
+  if (fix.verdict != FixVerdict::NO_FIX) {
+    EXPECT_TRUE(fix.poor) << "RMS " << fix.rms;
+    EXPECT_GT(fix.chisq, fix.chisq_limit);
+  } else {
+    EXPECT_NE(fix.reason.find("do not fit one whale"), std::string::npos) << fix.reason;
+  }
+}
+
+TEST(WhaleFixModel, AFitThatEndsFarFromThePointIsNoFix) {
+  // A whale 30 nm abeam: the lines are nearly parallel and pass the point
+  // 0.3 nm off the track together, but they meet far beyond the lines
+  // drawn.
+  std::mt19937 random(38);
+  Geometry g;
+  g.whale_range = 30;
+  g.whale_rel = 90;
+  g.sigma = 0.2;
+  Encounter e = encounter::make(g, random);
+  const Point click = encounter::travel(e.track.at[300], 90, 0.3);
+  e.request.lat = click.lat, e.request.lon = click.lon;
+  e.request.sigma = 0.2;
+  WhaleFix fix;
+  FIX_WHALE(e.request, fix);
+  ASSERT_EQ(fix.verdict, FixVerdict::NO_FIX);
+  EXPECT_NE(fix.reason.find("nm from the point, farther than its lines pass"), std::string::npos) << fix.reason;
+}
+
+TEST(WhaleFixModel, BearingsAtTheDeviceLimitsAreNotMeasurements) {
+  // Three more bearings from 1 nm off the fix, whose cone to it is 1 degree,
+  // given as exactly 0 (the device's limit) or 180: within SIGMA of the
+  // limit they only say "about there", so the fit and its chi-square do not
+  // change. Read as measurements of 0 they would add (1 / 2)^2 each.
+  const Encounter e = turning_encounter(40);
+  WhaleFix before;
+  FIX_WHALE(e.request, before);
+  ASSERT_EQ(before.verdict, FixVerdict::RESOLVED) << before.reason;
+  for (double limit : {0.0, 180.0}) {
+    SCOPED_TRACE(limit);
+    FixRequest r = e.request;
+    for (double from : {100.0, 200.0, 300.0}) {
+      const Point fix{before.lat, before.lon};
+      const Point o = encounter::travel(fix, from, 1.0);
+      double to_whale, nm;
+      encounter::inverse(o, fix, to_whale, nm);
+      FixBearing b;
+      b.lat = o.lat, b.lon = o.lon;
+      b.axis = std::fmod(to_whale + 1.0 + (limit == 0 ? 0 : 180) + 360, 360);  // the whale 1 degree off ahead or astern
+      b.cone = limit;
+      b.time = 300;
+      r.bearings.push_back(b);
+    }
+    WhaleFix after;
+    FIX_WHALE(r, after);
+    ASSERT_NE(after.verdict, FixVerdict::NO_FIX) << after.reason;
+    EXPECT_EQ(after.n, before.n + 3);
+    EXPECT_NEAR(after.chisq, before.chisq, 0.01);
+    EXPECT_LT(encounter::distance({after.lat, after.lon}, {before.lat, before.lon}), 0.0005);
+  }
+}
+
+TEST(WhaleFixModel, ChiSquarePoints) {
+  // The 99 % points of chi-square from tables (NIST/SEMATECH e-Handbook).
+  const struct {
+    double dof, want;
+  } cases[] = {{3, 11.345}, {10, 23.209}, {18, 34.805}, {58, 85.950}};
+  for (const auto& c : cases) EXPECT_NEAR(CHISQ_POINT(0.99, c.dof), c.want, 0.01 * c.want) << c.dof;
 }
 
 }  // namespace

@@ -116,6 +116,37 @@ TEST(FixFile, ValuesTooWideReadBackAsNoValue) {
   EXPECT_EQ(a.record->zone_m, -1);
 }
 
+// The whale's depth and its range, and the POOR FIT mark, after column 135:
+// written after the mirror's columns (blank when there is none), and a record
+// without them (as written before they came) still reads, with no depth.
+TEST(FixFile, DepthColumnsAfterTheMirror) {
+  FixRecord w = sample_fix();
+  w.has_depth = true;
+  w.depth = 503.6, w.depth_lo = 25, w.depth_hi = 976.2;
+  const std::string line = fix_record_line(w);
+  EXPECT_EQ(line.substr(135), "  504.   25.  976.");
+  w.poor = true;
+  w.mirror = false;
+  const std::string poor = fix_record_line(w);
+  EXPECT_EQ(poor.size(), 158u);
+  EXPECT_EQ(poor.substr(110, 25), std::string(25, ' ')) << "no mirror: its columns blank";
+  EXPECT_EQ(poor.substr(154), "POOR");
+  for (int k = 0; k < 2; ++k) {
+    const FixRecordReading r = read_fix_record(k == 0 ? line : poor);
+    ASSERT_TRUE(r.record) << r.error;
+    EXPECT_TRUE(r.record->has_depth);
+    EXPECT_DOUBLE_EQ(r.record->depth, 504);
+    EXPECT_DOUBLE_EQ(r.record->depth_lo, 25);
+    EXPECT_DOUBLE_EQ(r.record->depth_hi, 976);
+    EXPECT_EQ(r.record->poor, k == 1);
+    EXPECT_EQ(r.record->mirror, k == 0);
+  }
+  const FixRecordReading old = read_fix_record(fix_record_line(sample_fix()));
+  ASSERT_TRUE(old.record) << old.error;
+  EXPECT_FALSE(old.record->has_depth);
+  EXPECT_FALSE(old.record->poor);
+}
+
 // A damaged line names the columns that are wrong; codes the reader does not
 // know read their first 39 columns only.
 TEST(FixFile, ReaderRefusesDamagedLines) {
@@ -137,7 +168,9 @@ TEST(FixFile, ReaderRefusesDamagedLines) {
       {"unknown verdict", with(101, "MAYBE     "), "COLUMNS 101-110 ARE NOT A VERDICT"},
       {"half a mirror", good.substr(0, 122), "COLUMNS 120-129 ARE NOT A LONGITUDE OR BLANKS"},
       {"infinite longitude", with(49, "       inf"), "COLUMNS 49-58 ARE NOT A LONGITUDE"},
-      {"text after the record", good + "  X", "TEXT AFTER COLUMN 135"},
+      {"letters for the depth", good + "  X", "COLUMNS 136-141 ARE NOT A DEPTH IN METRES"},
+      {"text after the depths", good + "  504.   25.  976.      X", "TEXT AFTER COLUMN 158"},
+      {"a mark that is not POOR", good + "  504.   25.  976. GOOD", "COLUMNS 155-158 ARE NOT POOR OR BLANKS"},
       {"a record of a code to come", "   3 X 091500 031526  57.4990   -6.9000                      0.42", ""},
       {"column 113 lost: the mirror latitude shifts", std::string(good).erase(112, 1),
        "COLUMNS 111-119 ARE NOT A LATITUDE OR BLANKS"},

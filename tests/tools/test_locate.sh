@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # bronvelt-locate on the recorded survey (tests/survey/fixtures): the real
-# program with the device simulator, a whale at 57.545 N 6.94 W, a turn of 60
-# degrees at 09:15. Through the turn the fix lies by the whale, inside its
-# own ellipse, RESOLVED; on the straight leg alone the two sides cannot be
-# told apart. Then bad arguments and files, each with its message and status.
+# program with the device simulator, a still whale at the surface at 57.545 N
+# 6.94 W, a turn of 60 degrees at 09:15. Told that the whale is still and at
+# the surface (--depth 0-0 --swim 0 --array-depth 0), through the turn the
+# fix lies by the whale, inside its own ellipse, RESOLVED; on the straight leg
+# alone the two sides cannot be told apart. With the default priors (a whale
+# anywhere from 0 to 1000 m, swimming) the region is wider and still holds
+# it. Then bad arguments and files, each with its message and status.
 set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}
 SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -14,7 +17,8 @@ cp "$SOURCE_DIR"/tests/survey/fixtures/{VELT0904.315,LOG_0904.315,BRONVELT2.INP}
 cd "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-HEADER=time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,mirror_lat,mirror_lon,mirror_rms_deg
+HEADER=time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,mirror_lat,mirror_lon,mirror_rms_deg,depth_m,depth_lo_m,depth_hi_m,poor_fit,stale
+STILL=(--depth 0-0 --swim 0 --array-depth 0)
 WHALE_LAT=57.545 WHALE_LON=-6.94
 
 # Distance of a row's fix from the whale in nautical miles, and the row's
@@ -30,7 +34,7 @@ check_row() { # row, verdict wanted, largest miss in miles
 }
 
 # Through the turn: every bearing of the run.
-out=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 2>err.txt) || fail "exit $?: $(cat err.txt)"
+out=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 "${STILL[@]}" 2>err.txt) || fail "exit $?: $(cat err.txt)"
 [ "$(sed -n 1p <<<"$out")" = "$HEADER" ] || fail "header: $(sed -n 1p <<<"$out")"
 [ "$(wc -l <<<"$out")" -eq 2 ] || fail "want one row: $out"
 row=$(sed -n 2p <<<"$out")
@@ -42,9 +46,18 @@ n=$(cut -d, -f2 <<<"$row")
 # Range and bearing from the ship at the last bearing (09:24:50, 57.5128 N 6.9154 W).
 awk -F, '{ exit !($5 > 2.0 && $5 < 2.3 && $6 > 330 && $6 < 345) }' <<<"$row" || fail "range and bearing: $row"
 
-# The straight leg alone, the whale fine on the bow most of it: both sides
-# fit, and the range is poorly known (a long ellipse along the line of sight).
-row=$("$LOCATE" VELT0904.315 --from 0904 --to 0914 --near 57.546,-6.938 2>err.txt | sed -n 2p)
+[ "$(cut -d, -f15-19 <<<"$row")" = "0,0,0,0,0" ] || fail "a still whale at the surface: depth 0, no POOR FIT, none stale: $row"
+# The default priors: the whale may be deep and swimming; the region grows
+# to say so and still holds the whale.
+row=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 2>err.txt | sed -n 2p)
+r1=$(check_row "$row" RESOLVED 0.4) || fail "through the turn, default priors: $r1 ($row)"
+awk -F, '{ exit !($16 <= 100 && $17 >= 300) }' <<<"$row" || fail "the depth range must stay wide: $row"
+
+# The straight leg alone (from 09:06: the first minute's bearings were taken
+# while the array was still swinging onto the new course, which tells the
+# sides apart), the whale fine on the bow: both sides fit, and the range is
+# poorly known (a long ellipse along the line of sight).
+row=$("$LOCATE" VELT0904.315 --from 0906 --to 0914 --near 57.546,-6.938 "${STILL[@]}" 2>err.txt | sed -n 2p)
 r2=$(check_row "$row" AMBIGUOUS 1.0) || fail "straight leg: $r2 ($row)"
 [ -n "$(cut -d, -f12 <<<"$row")" ] || fail "no mirror solution on the straight leg: $row"
 
@@ -55,13 +68,13 @@ r2=$(check_row "$row" AMBIGUOUS 1.0) || fail "straight leg: $r2 ($row)"
 out=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --near 57.40,-7.30 2>err.txt) ||
   fail "two points: exit $?"
 [ "$(wc -l <<<"$out")" -eq 3 ] || fail "two points: $out"
-[[ $(sed -n 3p <<<"$out") =~ ^[^,]*,[0-9]+,,,,,,,,,NO_FIX,,,$ ]] || fail "far point: $(sed -n 3p <<<"$out")"
+[[ $(sed -n 3p <<<"$out") =~ ^[^,]*,[0-9]+,,,,,,,,,NO_FIX,,,,,,,,0$ ]] || fail "far point: $(sed -n 3p <<<"$out")"
 grep -q "no fix near 57.400000,-7.300000: fewer than 3 bearings" err.txt || fail "no reason given: $(cat err.txt)"
 
 # A window past midnight holds none of these bearings.
 out=$("$LOCATE" VELT0904.315 --from 2300 --to 0100 --near 57.546,-6.938 2>err.txt) || fail "empty window: exit $?"
 grep -q "no bearing records" err.txt || fail "empty window not reported: $(cat err.txt)"
-[[ $(sed -n 2p <<<"$out") == ,0,,,,,,,,,NO_FIX,,, ]] || fail "empty window row: $(sed -n 2p <<<"$out")"
+[[ $(sed -n 2p <<<"$out") == ,0,,,,,,,,,NO_FIX,,,,,,,,0 ]] || fail "empty window row: $(sed -n 2p <<<"$out")"
 
 # The tow distance moves the origins: with --tow 0 the fix moves, and the
 # tow of BRONVELT2.INP is the one used when --tow is not given.
@@ -78,7 +91,7 @@ default=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 2>/d
 out=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --near 57.40,-7.30 --nmea 2>err.txt) ||
   fail "--nmea: exit $?: $(cat err.txt)"
 [ "$(wc -l <<<"$out")" -eq 4 ] || fail "--nmea: want header, row, sentence, NO_FIX row: $out"
-[[ $(sed -n 4p <<<"$out") == *,NO_FIX,,, ]] || fail "--nmea: a sentence for the NO_FIX point? $out"
+[[ $(sed -n 4p <<<"$out") == *,NO_FIX,,,,,,,,0 ]] || fail "--nmea: a sentence for the NO_FIX point? $out"
 decode() { # CSV row, sentence line, talker, UTC time hh:mm:ss
   /usr/bin/python3 - "$@" <<'PY'
 import sys, pynmea2
@@ -124,6 +137,9 @@ cases=(
   "2|--sigma wants a value|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --sigma"
   "2|--talker wants two capital letters, not 'Sd'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --nmea --talker Sd"
   "2|--utc-offset wants hours from -14 to 14, not '15'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --nmea --utc-offset 15"
+  "2|--depth wants MIN-MAX in metres, 0 <= MIN <= MAX <= 3000, not '800-300'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --depth 800-300"
+  "2|--swim wants a speed in m/s from 0 to 10, not 'fast'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --swim fast"
+  "2|--array-depth wants a depth in metres from 0 to 1000, not '-1'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --array-depth -1"
   "2|--talker goes with --nmea|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --talker SD"
   "2|unknown option '--capture'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --capture 1"
   "2|one track file only, not also 'LOG_0904.315'|VELT0904.315 LOG_0904.315 --from 0904 --to 0925 --near 57.546,-6.938"

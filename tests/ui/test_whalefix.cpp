@@ -59,6 +59,13 @@ class WhaleFixAtCursor : public uitest::UiTest {
     std::ofstream("FIX_0905.315").close();
     TOWDIST = TOW_NM;
     SETTINGS = Settings{};
+    // The whale these surveys place is still and at the array's own depth:
+    // the fit is told so, and must then find it as closely as its lines
+    // allow. (With the default priors it would rightly widen its region for
+    // a depth and a swim these bearings cannot rule out.)
+    SETTINGS.fix_depth_min_m = SETTINGS.fix_depth_max_m = 0;
+    SETTINGS.fix_swim_mps = 0;
+    SETTINGS.fix_array_depth_m = 0;
     ITSTART = PACK_TIME(2005, 3, 15, 9, 0, 0);
   }
   void TearDown() override {
@@ -365,7 +372,9 @@ class WhaleFixTold : public WhaleFixAtCursor {
 };
 
 // After a turn, a click on the mirror crossing: the fit itself says the other
-// side fits better. Nothing is kept, recorded, sent or drawn as a whale.
+// side fits better. The wrong side is never kept, recorded, sent or drawn as
+// a whale: the fix is made on the side that fits, as settled as any RESOLVED
+// fix, and the operator is told the click was on the mirror.
 TEST_F(WhaleFixTold, TheWrongSideIsNeverAWhale) {
   survey(whale_lat, whale_lon, 90.0, 40.0);
   // Where the mirror crossing lies: the other lines of the bearings that pass
@@ -374,6 +383,9 @@ TEST_F(WhaleFixTold, TheWrongSideIsNeverAWhale) {
   request.lat = whale_lat;
   request.lon = whale_lon;
   request.capture = FIX_CAPTURE_NM();
+  request.depth_min_m = request.depth_max_m = 0;  // the fixture's still whale at the surface
+  request.swim_mps = 0;
+  request.array_depth_m = 0;
   for (long i = 1; i <= NBEAR; ++i) {
     FixBearing b;
     ASSERT_TRUE(TOWED_AT(SHIPTRACK, XSECXX[i], TOWDIST, b.lat, b.lon, b.axis));
@@ -396,12 +408,21 @@ TEST_F(WhaleFixTold, TheWrongSideIsNeverAWhale) {
   click_at(truth.mirror_lat, truth.mirror_lon);
   clear_written_lines();
   press(WHALE_FIX_KEY);
-  EXPECT_EQ(NWHALE, 0);
-  EXPECT_EQ(LASTWHALE, 0) << "no whale number spent on it";
-  EXPECT_TRUE(file_lines("FIX_0905.315").empty());
-  EXPECT_EQ(plotter.next(300), "") << "nothing sent to the bridge";
-  EXPECT_FALSE(said(" WHALE FIX 1")) << "not announced as a whale";
-  EXPECT_TRUE(said(" WHALE FIX: NO FIX: THE OTHER CROSSING FITS BETTER")) << "the operator is told why";
+  ASSERT_EQ(NWHALE, 1);
+  EXPECT_LT(distance_nm(WHALEXX[1].lat, WHALEXX[1].lon, whale_lat, whale_lon), 0.05) << "made on the whale's side";
+  EXPECT_FALSE(WHALEXX[1].ambiguous);
+  const auto records = fix_records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].verdict, "RESOLVED");
+  EXPECT_LT(distance_nm(records[0].lat, records[0].lon, whale_lat, whale_lon), 0.05);
+  const std::string sent = plotter.next(2000);
+  EXPECT_NE(sent.find(",WHALE 1,"), std::string::npos) << sent;
+  EXPECT_NE(sent.find(",T,"), std::string::npos) << "a settled target: " << sent;
+  EXPECT_TRUE(said(" WHALE FIX 1:"));
+  bool told = false;
+  for (const std::string& line : written_lines(MAIN_WINDOW))
+    told = told || line.find("THE CLICK WAS ON THE MIRROR CROSSING") != std::string::npos;
+  EXPECT_TRUE(told) << "the operator is told the click was on the mirror";
 }
 
 // A record that cannot be written stops the program before the fix is

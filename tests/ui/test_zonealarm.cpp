@@ -104,6 +104,34 @@ class ZoneAlarm : public uitest::UiTest {
   }
 };
 
+// A fix whose likely position is outside but whose 95 % region reaches into
+// the zone may be a whale inside: it rings, saying how near it may be.
+TEST_F(ZoneAlarm, ARegionReachingInRingsAsMayBeInside) {
+  add_fix(3, 0, 610);
+  WHALEXX[NWHALE].major = 230 * METRES;  // along the line to the ship: its region reaches to 380 m
+  WHALEXX[NWHALE].minor = 60 * METRES;
+  WHALEXX[NWHALE].orient = 0;
+  add_fix(4, 90, 800);
+  WHALEXX[NWHALE].major = 230 * METRES;  // across that line: its region stops 770 m off
+  WHALEXX[NWHALE].minor = 60 * METRES;
+  WHALEXX[NWHALE].orient = 0;
+  const int bells = bell_rings();
+  clear_written_lines();
+  EXPECT_TRUE(ZONE_CHECK());
+  EXPECT_TRUE(ZONEALARM);
+  ASSERT_EQ(NZONE, 1);
+  EXPECT_EQ(ZONEXX[1].number, 3);
+  EXPECT_TRUE(ZONEXX[1].may);
+  EXPECT_EQ(bell_rings(), bells + 1);
+  EXPECT_EQ(written_lines(MAIN_WINDOW),
+            std::vector<std::string>{" 09:12:03 ZONE ALARM: WHALE 3 MAY BE INSIDE 500 M ZONE: NEAREST 380 M, LIKELY 610 M"});
+  EXPECT_EQ(ZONE_BANNER_TEXT(200), "WHALE 3 MAY BE INSIDE 500 M ZONE: NEAREST 380 M, LIKELY 610 M");
+  const auto records = fix_records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].code, ALARM_CODE);
+  EXPECT_NEAR(records[0].range, 610 * METRES, 0.0006) << "the record keeps the likely range";
+}
+
 // A fix inside raises the alarm once, told, recorded and rung; the operator
 // acknowledges it from the Whale menu; a new whale inside raises it again.
 TEST_F(ZoneAlarm, AWhaleInsideRaisesItOnceUntilANewOneComes) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "core/freeform.h"
@@ -119,7 +120,7 @@ bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
             days_from_civil(year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
         if (other_code)
           survey.fix_events.push_back(
-              SurveyFixEvent{number, time, f, line.size() > 39 ? std::string(line.substr(39)) : std::string()});
+              SurveyFixEvent{number, time, f, line.size() > 40 ? std::string(line.substr(40)) : std::string()});
         else
           survey.fixes.push_back(SurveyFix{number, time, f});
         continue;
@@ -132,6 +133,14 @@ bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
+  // No whale where the operator withdrew the fix, nor where an older fix file
+  // kept a position its own fit put on the wrong side (OTHER_SIDE).
+  std::set<int> withdrawn;
+  for (const SurveyFixEvent& e : survey.fix_events)
+    if (e.record.code == WITHDRAWN_CODE) withdrawn.insert(e.record.number);
+  std::erase_if(survey.fixes, [&withdrawn](const SurveyFix& f) {
+    return withdrawn.count(f.record.number) > 0 || f.record.verdict == "OTHER_SIDE";
+  });
   return true;
 }
 

@@ -85,7 +85,7 @@ struct SurveyFixEvent {
   long line = 0;        // line number in the fix file, from 1
   long long time = 0;   // as SurveyRecord::time
   FixRecord record;
-  std::string text;     // columns 40 on, as recorded, trailing blanks removed
+  std::string text;     // columns 41 on (after the blank of column 40), trailing blanks removed
 };
 
 struct SurveyOptions {
@@ -101,7 +101,8 @@ struct Survey {
   bool track_from_log = false;     // the positions are the LOG_ file's fixes
   std::vector<SurveyBearing> bearings;  // bearing records that could be placed, in file order
   std::string fix_path;            // the FIX_ file read, empty when none was there (or none was asked for)
-  std::vector<SurveyFix> fixes;    // its readable whale fixes (code F), in file order
+  std::vector<SurveyFix> fixes;    // its readable whale fixes (code F), in file order, less those the
+                                   // operator withdrew (W) and wrong-side ones of older files (OTHER_SIDE)
   std::vector<SurveyFixEvent> fix_events;  // its other readable records, in file order
   double tow_nm = 0;               // tow distance used, nautical miles
   std::string tow_from;            // where it came from: "--tow", the INP's path, or "default"

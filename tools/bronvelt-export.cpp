@@ -107,6 +107,8 @@ struct FixEventKind {
 const FixEventKind FIX_EVENT_KINDS[] = {
     {ALARM_CODE, "exclusion zone alarm", true},
     {ACKNOWLEDGED_CODE, "alarm acknowledged", false},
+    {WITHDRAWN_CODE, "fix withdrawn", false},
+    {HEALTH_CODE, "health change", false},
 };
 
 // A run of the track ends where no position came for this long: the receiver
@@ -784,6 +786,7 @@ std::string fix_event_text(const SurveyFixEvent& e) {
     return text;
   }
   if (r.code == ACKNOWLEDGED_CODE) return "the alarm of whale fix " + std::to_string(r.number) + " acknowledged";
+  if (r.code == WITHDRAWN_CODE) return "whale fix " + std::to_string(r.number) + " withdrawn by the operator";
   return e.text;
 }
 
@@ -812,7 +815,9 @@ bool write_fix_events(Writer& w, const Survey& s) {
     OGRFeature f(l->GetLayerDefn());
     OGRPoint at = own ? point(e.record.lat, e.record.lon) : point(e.record.ship_lat, e.record.ship_lon);
     f.SetGeometry(&at);
-    const std::string name = word + " (whale fix " + std::to_string(e.record.number) + ")";
+    // A health change names no fix: its number is the strip's item.
+    const std::string name = e.record.code == HEALTH_CODE ? word + ": " + fix_event_text(e)
+                                                          : word + " (whale fix " + std::to_string(e.record.number) + ")";
     w.set_name(f, name);
     w.set_time(f, "time", e.time);
     if (gpx) {

@@ -268,6 +268,22 @@ for c in "${cases[@]}"; do
   [ ! -e x.gpkg ] && [ ! -e x.gpx ] || fail "'$args': left an output behind"
 done
 
+# --- A fix the operator withdrew (W) and a wrong-side fix of an older file
+# (OTHER_SIDE) are no whales; the withdrawal and a health change are events.
+mkdir withdrawn
+cp VELT0904.315 LOG_0904.315 BRONVELT2.INP withdrawn/
+{ cat FIX_0904.315
+  echo '   1 W 092100 031526  57.5159   -6.9377'
+  echo '   4 F 092550 031526  57.5125   -6.9136  57.5457   -6.9396   2.16 337.  37  1.23  0.099  0.031  12. OTHER_SIDE'
+  echo '   1 H 092600 031526  57.5120   -6.9100 AMBER GPS POSITION 16 S OLD'
+} >withdrawn/FIX_0904.315
+"$EXPORT" withdrawn/VELT0904.315 -o withdrawn.gpkg 2>err.txt || fail "withdrawn fix: exit $?: $(cat err.txt)"
+fixes_left=$(ogrinfo -q withdrawn.gpkg whale_fixes | awk '/fix \(Integer\)/ { printf "%s ", $4 }')
+[ "$fixes_left" = "2 3 " ] || fail "whale fixes with one withdrawn and one on the wrong side: $fixes_left"
+ogrinfo -q withdrawn.gpkg fix_events >ev.txt
+grep -q 'text (String) = whale fix 1 withdrawn by the operator' ev.txt &&
+  grep -q 'text (String) = AMBER GPS POSITION 16 S OLD' ev.txt || fail "withdrawal and health change as events: $(cat ev.txt)"
+
 [[ $("$EXPORT" --version) =~ ^bronvelt-export\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version"
 "$EXPORT" --help | grep -q "^Usage: bronvelt-export FILE -o OUT" || fail "--help"
 echo "export: $records records, $(wc -l <fixes.txt) fixes, $(wc -l <bearings.txt) bearing lines, $(wc -l <whale.txt) whale fixes read back"

@@ -1,0 +1,34 @@
+// A whale fix appended to the fix file of the run, stamped with the
+// computer's clock and the ship's position.
+#include <mutex>
+#include <string>
+
+#include "core/state.h"
+#include "platform/stop.h"
+#include "record/appendline.h"
+#include "record/dataout.h"
+#include "record/fixfile.h"
+#include "record/recordtime.h"
+
+void RECORD_WHALE_FIX(FixRecord& record) {
+  if (!RECORDS_KEPT()) return;
+  int16_t year = 0, month = 0, day = 0;
+  read_record_moment(year, month, day);
+  record.hour = IHR;
+  record.minute = IMIN;
+  record.second = ISEC;
+  record.month = month;
+  record.day = day;
+  record.year = (year - 1900) % 100;
+  record.ship_lat = CURLAT;
+  record.ship_lon = CURLONG;
+
+  const std::string name(FIXFILE.trimmed());
+  const std::string why = [&] {
+    // The window layer takes this lock before it ends the program, so a fix
+    // is never left half written.
+    std::lock_guard<std::mutex> lock(record_write_mutex());
+    return append_line_durably(name, fix_record_line(record) + '\n');
+  }();
+  if (!why.empty()) stop_program("  ERROR:  UNABLE TO WRITE RECORD TO OUTPUT FILE " + name + " (" + why + ")");
+}

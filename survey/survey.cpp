@@ -15,6 +15,7 @@
 #include "core/numfmt.h"
 #include "core/textfile.h"
 #include "geo/greatcircle.h"
+#include "geo/units.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
 
   // The tow distance.
   if (options.tow_metres) {
-    survey.tow_nm = *options.tow_metres / SURVEY_METRES_PER_NM;
+    survey.tow_nm = *options.tow_metres / METRES_PER_NM;
     survey.tow_from = "--tow";
   } else {
     std::string config = folder_of(path) + "BRONVELT2.INP";
@@ -277,7 +278,7 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
     } else {
       survey.tow_from = "default";
     }
-    survey.tow_nm = metres / SURVEY_METRES_PER_NM;
+    survey.tow_nm = metres / METRES_PER_NM;
   }
 
   // The track: the log file's fixes when it is there, else the records'.

@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/civildate.h"
+
 namespace {
 
 constexpr double SECONDS_PER_DAY = 86400.0;
-
-// Days from 1970-01-01 to a date of the Gregorian calendar.
-long days_from_civil(long y, long m, long d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 // The fields after the header, up to the checksum: fields[1] is the first.
 std::vector<std::string_view> split_fields(std::string_view line) {

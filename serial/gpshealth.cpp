@@ -99,12 +99,11 @@ int64_t whole_second(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
-}  // namespace
-
-ReceiverLine read_receiver_line(std::string_view line) {
+// read_receiver_line with the line's checksum already checked.
+ReceiverLine receiver_line(std::string_view line, bool checksum_ok) {
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   ReceiverLine r;
-  r.damaged = !is_sentence(line) || !nmea_checksum_ok(line);
+  r.damaged = !is_sentence(line) || !checksum_ok;
   if (r.damaged) return r;
   const std::string_view type = line.substr(3, 3);
   const auto fields = split_fields(line);
@@ -123,6 +122,10 @@ ReceiverLine read_receiver_line(std::string_view line) {
   if (r.marked_valid) r.utc_of_day_s = utc_of_day(field(fields, 1));
   return r;
 }
+
+}  // namespace
+
+ReceiverLine read_receiver_line(std::string_view line) { return receiver_line(line, nmea_checksum_ok(line)); }
 
 void MinuteCount::add(int64_t second, uint32_t n) {
   const auto slot = static_cast<std::size_t>(((second % SLOTS) + SLOTS) % SLOTS);
@@ -151,9 +154,10 @@ double clock_difference_s(double computer_utc_s, double receiver_utc_of_day_s, s
 void note_gps_line(GpsHealthRecord& record, std::string_view line, const GpsLineResult& result,
                    const SerialArrival& arrival) {
   const int64_t second = whole_second(arrival.steady);
-  const ReceiverLine r = read_receiver_line(line);
+  // A sentence of the accepted type was checked by the reader already.
+  const ReceiverLine r = receiver_line(line, result.accepted_type ? result.checksum_ok : nmea_checksum_ok(line));
   record.received.add(second);
-  const bool unfit = result.accepted_type && !result.has_position && !receiver_marks_invalid(line);
+  const bool unfit = result.accepted_type && !result.has_position && !result.marked_invalid;
   if (r.damaged || unfit) record.refused.add(second);
   if (result.has_position) record.last_position = arrival.steady;
   if (r.damaged) return;

@@ -259,13 +259,16 @@ GpsLineResult read_gps_line(std::string_view line, const Text<3>& SENTID, const 
     r.refusal = GpsRefusal::checksum;
     return r;
   }
+  // Read before the layout is applied: a receiver without a fix sends empty
+  // fields that often do not fit it.
+  r.marked_invalid = receiver_marks_invalid(line);
   GpsFields f;
   if (!read_gps_fields(LAYOUT.raw(), r.fields.raw(), f)) {
     r.read_failed = true;
     r.refusal = GpsRefusal::layout;
     return r;
   }
-  if (receiver_marks_invalid(line)) {
+  if (r.marked_invalid) {
     r.refusal = GpsRefusal::receiver;
     return r;
   }

@@ -53,6 +53,7 @@
 #include "ui/mouse.h"
 #include "ui/whalefix.h"
 #include "ui/zonealarm.h"
+#include "geo/units.h"
 
 namespace {
 
@@ -62,13 +63,6 @@ constexpr int16_t NEVER = -1;  // no clock reading has this second or minute
 // Each poll drains every line waiting at the port and keeps the last usable
 // position, so a receiver that sends every second loses nothing by it.
 constexpr int16_t GPS_POLL_SECONDS = 5;
-
-// The configuration gives the tow distance in metres; the plot works in
-// nautical miles. The tow distance has always been converted with 1853 m,
-// not the international 1852: kept, so that bearing origins are worked out
-// as in every earlier run (the 0.05 % is far below what a tow distance is
-// known to).
-constexpr double METRES_PER_NAUTICAL_MILE = 1853.0;
 
 // The text windows' character cell, 8 pixels wide and 15 high: the window
 // layer takes the width in the upper 16 bits and the height in the lower
@@ -151,7 +145,7 @@ void MAIN_STARTUP() {
   READ_CONFIGURATION();
   CHECK_GPS_LAYOUT();
   READ_SETTINGS();  // before any file is written: a bad value stops the run here
-  TOWDIST = TOWDIST / METRES_PER_NAUTICAL_MILE;
+  TOWDIST = TOWDIST / METRES_PER_NM;  // the configuration gives metres, the plot works in nautical miles
 
   if (!open_device_log()) write_line(MAIN_WINDOW, " WARNING:  UNABLE TO OPEN GPS.ERR");
   std::string fmt(GPSFMT.shown());

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "nmea/checksum.h"
+
 namespace {
 
 // Degrees and minutes as NMEA writes them: "ddmm.mmmm" (latitude, 2 degree
@@ -27,10 +29,8 @@ int tll_target_number(int fix_number) { return (fix_number - 1) % 49 + 1; }
 int tll_mirror_target_number(int fix_number) { return tll_target_number(fix_number) + 50; }
 
 std::string nmea_checksum(std::string_view body) {
-  unsigned sum = 0;
-  for (char c : body) sum ^= static_cast<unsigned char>(c);
   char text[4];
-  std::snprintf(text, sizeof text, "*%02X", sum);
+  std::snprintf(text, sizeof text, "*%02X", nmea_xor(body));
   return text;
 }
 

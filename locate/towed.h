@@ -57,6 +57,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "geo/units.h"
+
 // A track of 12 hours at one position a second is reserved at the first
 // position, so that appending never copies the track during a survey.
 constexpr long TOWED_RESERVE = 12L * 3600L;
@@ -79,7 +81,7 @@ constexpr double TOWED_AXIS_SHORTEST_NM = 0.025;
 // positions' precision, so the live track (full precision) and the recorded
 // one choose the same windows.
 constexpr double TOWED_AXIS_NOISE_FACTOR = 1.0;
-constexpr double TOWED_AXIS_MISFIT_NM = 0.5 / 1852.0;
+constexpr double TOWED_AXIS_MISFIT_NM = 0.5 / METRES_PER_NM;
 
 struct TowedTrack {
   std::vector<double> time;                 // seconds, strictly increasing

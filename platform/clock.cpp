@@ -19,14 +19,14 @@ LocalTime now() {
           local.tm_min,         local.tm_sec,     static_cast<int>(centis)};
 }
 
-// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
-long days_from_civil(long y, long m, long d) {
-  y -= m <= 2;
-  long era = (y >= 0 ? y : y - 399) / 400;
-  long yoe = y - era * 400;
-  long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar
+// (the standard library's calendar: the clock sits below the system's own
+// date arithmetic in core/).
+long long days_from_civil(int y, int m, int d) {
+  using namespace std::chrono;
+  return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}}
+      .time_since_epoch()
+      .count();
 }
 
 }  // namespace

@@ -1,17 +1,12 @@
-// The whale fix file: composing, reading back and appending its records. The
-// column layout is in record/fixfile.h.
+// The whale fix file's records composed and read back (pure: the live
+// program and the offline tools share it). The column layout is in
+// record/fixfile.h; appending a record is in record/fixappend.cpp.
 #include "record/fixfile.h"
 
 #include <cmath>
-#include <mutex>
 #include <type_traits>
 
 #include "core/numfmt.h"
-#include "core/state.h"
-#include "platform/stop.h"
-#include "record/appendline.h"
-#include "record/dataout.h"
-#include "record/recordtime.h"
 
 namespace {
 
@@ -277,50 +272,4 @@ std::string fix_file_for(std::string_view track_file) {
   const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
   if (track_file.substr(base, 4) != "VELT") return {};
   return std::string(track_file.substr(0, base)) + "FIX_" + std::string(track_file.substr(base + 4));
-}
-
-namespace {
-
-// The record's time, date and the ship's position now.
-void stamp_record(FixRecord& record) {
-  int16_t year = 0, month = 0, day = 0;
-  read_record_moment(year, month, day);
-  record.hour = IHR;
-  record.minute = IMIN;
-  record.second = ISEC;
-  record.month = month;
-  record.day = day;
-  record.year = (year - 1900) % 100;
-  record.ship_lat = CURLAT;
-  record.ship_lon = CURLONG;
-}
-
-void append_record(const std::string& line) {
-  const std::string name(FIXFILE.trimmed());
-  const std::string why = [&] {
-    // The window layer takes this lock before it ends the program, so a fix
-    // is never left half written.
-    std::lock_guard<std::mutex> lock(record_write_mutex());
-    return append_line_durably(name, line + '\n');
-  }();
-  if (!why.empty()) stop_program("  ERROR:  UNABLE TO WRITE RECORD TO OUTPUT FILE " + name + " (" + why + ")");
-}
-
-}  // namespace
-
-void RECORD_WHALE_FIX(FixRecord& record) {
-  if (!RECORDS_KEPT()) return;
-  stamp_record(record);
-  append_record(fix_record_line(record));
-}
-
-void RECORD_HEALTH_CHANGE(int ITEM, const std::string& LEVEL, const std::string& TEXT) {
-  if (!RECORDS_KEPT() || FIXFILE.trimmed().empty()) return;
-  HealthChange change;
-  change.stamp.code = HEALTH_CODE;
-  change.stamp.number = ITEM;
-  stamp_record(change.stamp);
-  change.level = LEVEL;
-  change.text = TEXT;
-  append_record(health_record_line(change));
 }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "core/civildate.h"
 #include "core/numfmt.h"
 #include "core/textfile.h"
 #include "record/replay.h"
@@ -90,18 +91,23 @@ bool positions_of(const std::string& path, std::vector<RecordedPosition>& points
 
 }  // namespace
 
+int record_year(int yy) { return yy < CENTURY_PIVOT ? 2000 + yy : 1900 + yy; }
+
+std::optional<RecordDate> record_date(std::string_view line) {
+  const int month = two_digits(line, 13), day = two_digits(line, 15), yy = two_digits(line, 17);
+  if (month < 0 || day < 0 || yy < 0) return std::nullopt;
+  const RecordDate date{record_year(yy), month, day};
+  using namespace std::chrono;
+  if (!year_month_day{std::chrono::year{date.year} / date.month / date.day}.ok()) return std::nullopt;
+  return date;
+}
+
 std::optional<long long> record_seconds(std::string_view line) {
   const int hour = two_digits(line, 6), minute = two_digits(line, 8), second = two_digits(line, 10);
-  const int month = two_digits(line, 13), day = two_digits(line, 15), yy = two_digits(line, 17);
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || month < 0 || day < 0 ||
-      yy < 0)
-    return std::nullopt;
-  const int year = yy < CENTURY_PIVOT ? 2000 + yy : 1900 + yy;
-  using namespace std::chrono;
-  const year_month_day date{std::chrono::year{year} / month / day};
-  if (!date.ok()) return std::nullopt;
-  return static_cast<long long>(sys_days{date}.time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60 +
-         second;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
+  const std::optional<RecordDate> date = record_date(line);
+  if (!date) return std::nullopt;
+  return days_from_civil(date->year, date->month, date->day) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
 std::string record_companion(const std::string& track_path, std::string_view prefix) {

@@ -32,6 +32,17 @@ struct RecordedTrack {
 // the track file cannot be read.
 bool READ_RECORDED_TRACK(const std::string& track_path, RecordedTrack& track, std::string& error);
 
+// The full year of a record's two-digit year: the records were written from
+// 1970 on.
+int record_year(int yy);
+
+// A record line's local date, columns 13-18 (mmddyy); empty when they do not
+// hold a date of the calendar.
+struct RecordDate {
+  int year = 0, month = 0, day = 0;
+};
+std::optional<RecordDate> record_date(std::string_view line);
+
 // The seconds (as RecordedPosition::time) of a record line's local date and
 // time, columns 6-11 and 13-18; empty when they are not a time and a date.
 // Two-digit years are from 1970 on.

@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr std::size_t LINE_COLUMNS = 80;
+constexpr std::size_t LINE_COLUMNS = REPLAY_LINE_COLUMNS;
 
 // A track leg is replayed only when it is more than three minutes after the
 // last replayed one. The limit is the single-precision 0.05 hours the files
@@ -141,38 +141,10 @@ std::optional<long> parse_whole(std::string_view field) {
   return negative ? -value : value;
 }
 
-// Hour, minute and second as the writer puts them: two digits each, zero
-// padded (a blank field reads 0).
-std::optional<long> time_piece(std::string_view field) {
-  if (trim_blanks(field).empty()) return 0;
-  if (!all_digits(field)) return std::nullopt;
-  return std::strtol(std::string(field).c_str(), nullptr, 10);
-}
-
-// A latitude or longitude with its 4 decimals, right-justified (a blank
-// field reads 0).
-std::optional<double> position(std::string_view field) {
-  const NumberField f = read_fixed_field(field, 4);
-  if (f.kind == NumberField::BLANK) return 0.0;
-  if (f.kind == NumberField::VALUE) return f.value;
-  return std::nullopt;
-}
-
-// The columns of a value in an 80-column line.
-std::string_view columns(std::string_view line, const ReplayColumns& c) {
-  return line.substr(c.first - 1, c.last - c.first + 1);
-}
-
-template <class T>
-std::optional<T> within(std::optional<T> v, T low, T high) {
-  if (v && *v >= low && *v <= high) return v;  // NaN is never within
-  return std::nullopt;
-}
-
 [[noreturn]] void bad_field(const ReplayFile& file, const Line& line, const ReplayColumns& c) {
   stop_program(" REPLAY FILE " + file.name + ", LINE " + std::to_string(file.line_number) + ": COLUMNS " +
                std::to_string(c.first) + "-" + std::to_string(c.last) + " ARE NOT " + c.what + ": \"" +
-               visible_text(columns(line.text, c)) + "\"");
+               visible_text(replay_columns(line.text, c)) + "\"");
 }
 
 // A value of the line, or a stop naming its columns when they hold none.
@@ -445,28 +417,6 @@ std::string typed_answer() {
 }
 
 }  // namespace
-
-ReplayRecord read_replay_record(std::string_view text) {
-  std::array<char, LINE_COLUMNS> padded;
-  padded.fill(' ');
-  text.copy(padded.data(), LINE_COLUMNS);
-  const std::string_view line(padded.data(), padded.size());
-
-  ReplayRecord r;
-  r.kind = line[3];
-  r.hhmm = time_piece(columns(line, REPLAY_HHMM));
-  r.hour = within(time_piece(columns(line, REPLAY_HOUR)), 0L, 23L);
-  r.minute = within(time_piece(columns(line, REPLAY_MINUTE)), 0L, 59L);
-  r.second = within(time_piece(columns(line, REPLAY_SECOND)), 0L, 59L);
-  r.latitude = within(position(columns(line, REPLAY_LATITUDE)), -90.0, 90.0);
-  r.longitude = within(position(columns(line, REPLAY_LONGITUDE)), -180.0, 180.0);
-  // A bearing record always carries its bearing: blanks there are a line
-  // cut short, not a bearing of 0.
-  const NumberField bearing = read_fixed_field(columns(line, REPLAY_BEARING), 1);
-  r.bearing_too_wide = bearing.kind == NumberField::TOO_WIDE;
-  if (bearing.kind == NumberField::VALUE) r.bearing = bearing.value;
-  return r;
-}
 
 void GETREPLAY() {
   Replay r;

@@ -48,5 +48,11 @@ inline constexpr ReplayColumns REPLAY_LATITUDE{21, 28, "A LATITUDE (-90 TO 90)"}
 inline constexpr ReplayColumns REPLAY_LONGITUDE{29, 38, "A LONGITUDE (-180 TO 180)"};
 inline constexpr ReplayColumns REPLAY_BEARING{40, 44, "A BEARING"};
 
+// Only the first 80 columns of a record line count.
+inline constexpr std::size_t REPLAY_LINE_COLUMNS = 80;
+
+// The columns c of a record line.
+std::string_view replay_columns(std::string_view line, const ReplayColumns& c);
+
 // Reads one record line (without its line end). Pure: no file, no state.
 ReplayRecord read_replay_record(std::string_view line);

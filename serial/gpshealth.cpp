@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/civildate.h"
+
 namespace {
 
 constexpr double SECONDS_PER_DAY = 86400.0;
-
-// Days from 1970-01-01 to a date of the Gregorian calendar.
-long days_from_civil(long y, long m, long d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 // The fields after the header, up to the checksum: fields[1] is the first.
 std::vector<std::string_view> split_fields(std::string_view line) {
@@ -107,12 +99,11 @@ int64_t whole_second(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
-}  // namespace
-
-ReceiverLine read_receiver_line(std::string_view line) {
+// read_receiver_line with the line's checksum already checked.
+ReceiverLine receiver_line(std::string_view line, bool checksum_ok) {
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   ReceiverLine r;
-  r.damaged = !is_sentence(line) || !nmea_checksum_ok(line);
+  r.damaged = !is_sentence(line) || !checksum_ok;
   if (r.damaged) return r;
   const std::string_view type = line.substr(3, 3);
   const auto fields = split_fields(line);
@@ -131,6 +122,10 @@ ReceiverLine read_receiver_line(std::string_view line) {
   if (r.marked_valid) r.utc_of_day_s = utc_of_day(field(fields, 1));
   return r;
 }
+
+}  // namespace
+
+ReceiverLine read_receiver_line(std::string_view line) { return receiver_line(line, nmea_checksum_ok(line)); }
 
 void MinuteCount::add(int64_t second, uint32_t n) {
   const auto slot = static_cast<std::size_t>(((second % SLOTS) + SLOTS) % SLOTS);
@@ -159,9 +154,10 @@ double clock_difference_s(double computer_utc_s, double receiver_utc_of_day_s, s
 void note_gps_line(GpsHealthRecord& record, std::string_view line, const GpsLineResult& result,
                    const SerialArrival& arrival) {
   const int64_t second = whole_second(arrival.steady);
-  const ReceiverLine r = read_receiver_line(line);
+  // A sentence of the accepted type was checked by the reader already.
+  const ReceiverLine r = receiver_line(line, result.accepted_type ? result.checksum_ok : nmea_checksum_ok(line));
   record.received.add(second);
-  const bool unfit = result.accepted_type && !result.has_position && !receiver_marks_invalid(line);
+  const bool unfit = result.accepted_type && !result.has_position && !result.marked_invalid;
   if (r.damaged || unfit) record.refused.add(second);
   if (result.has_position) record.last_position = arrival.steady;
   if (r.damaged) return;

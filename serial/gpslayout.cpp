@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "nmea/checksum.h"
+
 namespace {
 
 constexpr int MAX_WIDTH = 40;  // no item can usefully reach past the 40 columns
@@ -199,9 +201,7 @@ bool nmea_checksum_ok(std::string_view line) {
   if (n < 4 || line[n - 3] != '*') return true;
   const int hi = hex_value(line[n - 2]), lo = hex_value(line[n - 1]);
   if (hi < 0 || lo < 0) return true;  // not a checksum
-  unsigned sum = 0;
-  for (std::size_t i = 1; i < n - 3; ++i) sum ^= static_cast<unsigned char>(line[i]);
-  return (line[0] == '$' || line[0] == '!') && sum == static_cast<unsigned>(hi * 16 + lo);
+  return (line[0] == '$' || line[0] == '!') && nmea_xor(line.substr(1, n - 4)) == static_cast<unsigned>(hi * 16 + lo);
 }
 
 namespace {
@@ -259,13 +259,16 @@ GpsLineResult read_gps_line(std::string_view line, const Text<3>& SENTID, const 
     r.refusal = GpsRefusal::checksum;
     return r;
   }
+  // Read before the layout is applied: a receiver without a fix sends empty
+  // fields that often do not fit it.
+  r.marked_invalid = receiver_marks_invalid(line);
   GpsFields f;
   if (!read_gps_fields(LAYOUT.raw(), r.fields.raw(), f)) {
     r.read_failed = true;
     r.refusal = GpsRefusal::layout;
     return r;
   }
-  if (receiver_marks_invalid(line)) {
+  if (r.marked_invalid) {
     r.refusal = GpsRefusal::receiver;
     return r;
   }

@@ -74,6 +74,7 @@ struct GpsLineResult {
   bool accepted_type = false;  // characters 4 to 6 are the accepted type
   Text<40> fields;             // characters 8 to 47 (accepted type only)
   bool checksum_ok = true;     // no checksum, or a matching one
+  bool marked_invalid = false; // the receiver marks it not valid (receiver_marks_invalid), checksum matching
   bool read_failed = false;    // the layout could not be applied: no position from this line
   bool has_position = false;   // lat, lon hold a position
   GpsRefusal refusal = GpsRefusal::none;  // accepted type without a position: why

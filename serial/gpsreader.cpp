@@ -65,8 +65,6 @@ void GETLATLONGXX(double& XLAT, double& XLONG, const Text<3>& SENTID, const Text
         XLAT = r.lat;
         XLONG = r.lon;
         ++counts.positions;
-      } else {
-        ++counts.refused;
       }
     }
     waiting = false;

@@ -13,15 +13,15 @@ void GETLATLONGXX(double& XLAT, double& XLONG, const Text<3>& SENTID, const Text
 
 // What the reader has made of the receiver's lines since the start (or the
 // last reset), for the operator's view of the receiver's health. Every line
-// read counts in `lines`; a line of the accepted type counts in `sentences`
-// and then either in `positions` (it set the position) or in `refused`
-// (garbled, not fitting the layout, marked not valid by the receiver, or not a
-// position the ship can have). Kept by the main program's thread only.
+// read counts in `lines`; a line of the accepted type counts in `sentences`,
+// and in `positions` when it set the position. The lines refused are counted
+// once, in the health record's `refused` (gpshealth.h): a receiver that marks
+// its sentences without a fix is not a fault of the line, and the health strip
+// shows its fix apart. Kept by the main program's thread only.
 struct GpsReaderCounts {
   uint64_t lines = 0;
   uint64_t sentences = 0;
   uint64_t positions = 0;
-  uint64_t refused = 0;
 };
 
 const GpsReaderCounts& gps_reader_counts();

@@ -12,32 +12,18 @@
 #include <set>
 #include <string>
 
+#include "core/civildate.h"
 #include "core/freeform.h"
 #include "core/numfmt.h"
 #include "core/textfile.h"
 #include "geo/greatcircle.h"
+#include "geo/units.h"
 
 namespace {
-
-// Two-digit years: the records were written from 1970 on.
-constexpr int CENTURY_PIVOT = 70;
 
 std::string_view trim_end(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
   return s;
-}
-
-// Two digits of the line at column `first` (from 1); -1 when they are not.
-int two_digits(std::string_view line, std::size_t first) {
-  if (line.size() < first + 1) return -1;
-  char a = line[first - 1], b = line[first];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
-  return (a - '0') * 10 + (b - '0');
-}
-
-long long days_from_civil(int year, int month, int day) {
-  using namespace std::chrono;
-  return sys_days{std::chrono::year{year} / month / day}.time_since_epoch().count();
 }
 
 double to_0_360(double degrees) {
@@ -114,7 +100,7 @@ bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
       why = "column 6 holds no record code";
     } else if (reading.record) {
       const FixRecord& f = *reading.record;
-      const int year = f.year < CENTURY_PIVOT ? 2000 + f.year : 1900 + f.year;
+      const int year = record_year(f.year);
       if (std::chrono::year_month_day{std::chrono::year{year} / f.month / f.day}.ok()) {
         const long long time =
             days_from_civil(year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
@@ -197,10 +183,8 @@ std::optional<SurveyRecord> read_survey_record(std::string_view line, std::strin
     why = "columns 6-11 are not a time (hhmmss)";
     return std::nullopt;
   }
-  int month = two_digits(line, 13), day = two_digits(line, 15), yy = two_digits(line, 17);
-  int year = yy < 0 ? 0 : (yy < CENTURY_PIVOT ? 2000 + yy : 1900 + yy);
-  if (month < 0 || day < 0 || yy < 0 ||
-      !std::chrono::year_month_day{std::chrono::year{year} / month / day}.ok()) {
+  const std::optional<RecordDate> date = record_date(line);
+  if (!date) {
     why = "columns 13-18 are not a date (mmddyy)";
     return std::nullopt;
   }
@@ -223,10 +207,10 @@ std::optional<SurveyRecord> read_survey_record(std::string_view line, std::strin
   }
   r.number = digits ? n : -1;
   r.effort = line[4] == '.';
-  r.year = year;
-  r.month = month;
-  r.day = day;
-  r.time = days_from_civil(year, month, day) * 86400 + *v.hour * 3600 + *v.minute * 60 + *v.second;
+  r.year = date->year;
+  r.month = date->month;
+  r.day = date->day;
+  r.time = days_from_civil(date->year, date->month, date->day) * 86400 + *v.hour * 3600 + *v.minute * 60 + *v.second;
   if (line.size() > 39) r.text = std::string(line.substr(39));
   return r;
 }
@@ -274,7 +258,7 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
 
   // The tow distance.
   if (options.tow_metres) {
-    survey.tow_nm = *options.tow_metres / SURVEY_METRES_PER_NM;
+    survey.tow_nm = *options.tow_metres / METRES_PER_NM;
     survey.tow_from = "--tow";
   } else {
     std::string config = folder_of(path) + "BRONVELT2.INP";
@@ -286,7 +270,7 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
     } else {
       survey.tow_from = "default";
     }
-    survey.tow_nm = metres / SURVEY_METRES_PER_NM;
+    survey.tow_nm = metres / METRES_PER_NM;
   }
 
   // The track: the log file's fixes when it is there, else the records'.

@@ -25,10 +25,6 @@
 #include "record/recordedtrack.h"
 #include "record/replay.h"
 
-// The live program converts the tow distance of BRONVELT2.INP with 1853 m to
-// the nautical mile; the tools do the same so both put the hydrophones at
-// the same place.
-constexpr double SURVEY_METRES_PER_NM = 1853.0;
 // Tow distance when neither the command line nor BRONVELT2.INP gives one.
 constexpr double SURVEY_DEFAULT_TOW_METRES = 300.0;
 

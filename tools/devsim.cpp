@@ -40,13 +40,13 @@
 
 #include "core/numfmt.h"
 #include "core/version.h"
+#include "geo/units.h"
 #include "record/recordline.h"
 
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double NM_PER_DEGREE = 60.0;  // one nautical mile is one minute of arc
-constexpr double METRES_PER_NM = 1852.0;
 
 const char* const USAGE = R"(Usage: devsim [options]
 

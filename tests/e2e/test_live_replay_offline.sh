@@ -112,9 +112,10 @@ survey_once() {
   import -window root live.png
   read -r wx wy < <(whale_pixel live.png) || fail "$name: no range rings on the live plot"
   fix_whale_at "$wx" "$wy"
-  fixed() { [ -s "$FIXES" ]; }
+  # The fix file also keeps the health strip's changes (H): the fix is the F record.
+  fixed() { grep -q '^.... F ' "$FIXES" 2>/dev/null; }
   wait_for 10 fixed || fail "$name: no live fix after the click at $wx,$wy: $(tail -3 live.txt)"
-  fix=$(head -1 "$FIXES")
+  fix=$(grep -m1 '^.... F ' "$FIXES")
   live_lat=$(echo "${fix:39:9}" | tr -d ' ') live_lon=$(echo "${fix:48:10}" | tr -d ' ')
   stop_program
 

@@ -16,6 +16,7 @@
 
 #include "core/devicelog.h"
 #include "platform/serial.h"
+#include "serial/gpshealth.h"
 #include "serial/gpsreader.h"
 #include "tests/serial/gps_captures.h"
 #include "tests/support/device_dir.h"
@@ -24,6 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+
+// The refused lines of the last minute, as the health strip shows them.
+unsigned refused_last_minute() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return gps_health_record().refused.last_minute(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
 
 const std::string GGA_A = "$GPGGA,225308,4527.458,S,16709.165,E,1,05,2.1,14.7,M,1.1,M,,*53";
 const double LAT_A = -(45 + 27.458 / 60), LON_A = 167 + 9.165 / 60;
@@ -207,7 +214,9 @@ TEST_F(GpsPort, RefusedSentencesAreLoggedCountedAndTheReadingGoesOn) {
   EXPECT_EQ(n.lines, 6u);
   EXPECT_EQ(n.sentences, 5u);
   EXPECT_EQ(n.positions, 1u);
-  EXPECT_EQ(n.refused, 4u);
+  // Refused: the three that cannot be a position; the receiver's own "no fix"
+  // is not a fault of the line.
+  EXPECT_EQ(refused_last_minute(), 3u);
 
   // The counts go on from poll to poll.
   receiver_sends({GGA_A, NO_FIX});
@@ -216,7 +225,7 @@ TEST_F(GpsPort, RefusedSentencesAreLoggedCountedAndTheReadingGoesOn) {
   EXPECT_EQ(n.lines, 8u);
   EXPECT_EQ(n.sentences, 7u);
   EXPECT_EQ(n.positions, 2u);
-  EXPECT_EQ(n.refused, 5u);
+  EXPECT_EQ(refused_last_minute(), 3u) << "a sentence without a fix is not refused";
 }
 
 // Each receiver's capture, sentence by sentence as the receiver sent it: after

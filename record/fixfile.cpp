@@ -209,7 +209,8 @@ FixRecordReading read_fix_record(std::string_view line) {
       take(number(line, DEPTH, 0, 99999), r.depth, line, DEPTH, error);
       take(number(line, DEPTH_LO, 0, 99999), r.depth_lo, line, DEPTH_LO, error);
       take(number(line, DEPTH_HI, 0, 99999), r.depth_hi, line, DEPTH_HI, error);
-      const std::string_view poor = trimmed(columns(line, POOR));
+      const std::string poor_columns = columns(line, POOR);
+      const std::string_view poor = trimmed(poor_columns);
       r.poor = poor == "POOR";
       if (!r.poor && !poor.empty() && error.empty()) error = complaint(line, POOR);
     }
@@ -247,7 +248,8 @@ HealthChangeReading read_health_record(std::string_view line) {
   }
   HealthChange change;
   change.stamp = *stamp.record;
-  const std::string_view level = trimmed(columns(line, HEALTH_LEVEL));
+  const std::string level_columns = columns(line, HEALTH_LEVEL);
+  const std::string_view level = trimmed(level_columns);
   for (const char* l : HEALTH_LEVELS)
     if (level == l) change.level = l;
   if (change.level.empty() || (line.size() >= 40 && line[39] != ' ') || (line.size() >= 46 && line[45] != ' ')) {

@@ -10,13 +10,13 @@ fail() {
   exit 1
 }
 version=$(sed -n 's/^#define BRONVELT_VERSION "\(.*\)"$/\1/p' "$BUILD_DIR/generated/core/version.h")
-for page in bronvelt bronvelt-locate bronvelt-export devsim; do
-  file=$BUILD_DIR/packaging/man/$page.1
+for page in bronvelt.1 bronvelt-locate.1 bronvelt-export.1 devsim.1 bronvelt.conf.5 bronvelt-files.5; do
+  file=$BUILD_DIR/packaging/man/$page
   [ -f "$file" ] || fail "no $file"
   warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "$page.1: $warnings"
+  [ -z "$warnings" ] || fail "$page: $warnings"
   text=$(MANWIDTH=80 man -l "$file" 2>/dev/null)
-  grep -q "^NAME" <<<"$text" && grep -q "^SYNOPSIS" <<<"$text" || fail "$page.1 lacks NAME or SYNOPSIS"
-  grep -qF "bronvelt $version" <<<"$text" || fail "$page.1 does not carry version $version"
+  grep -q "^NAME" <<<"$text" && grep -q "^SYNOPSIS" <<<"$text" || fail "$page lacks NAME or SYNOPSIS"
+  grep -qF "bronvelt $version" <<<"$text" || fail "$page does not carry version $version"
 done
 echo "manual pages: all checks passed"

@@ -44,6 +44,9 @@ for program in bronvelt devsim bronvelt-locate bronvelt-export; do
   expect -rwxr-xr-x "usr/bin/$program"
   expect -rw-r--r-- "usr/share/man/man1/$program.1.gz"
 done
+for page in bronvelt.conf bronvelt-files; do
+  expect -rw-r--r-- "usr/share/man/man5/$page.5.gz"
+done
 expect -rw-r--r-- usr/share/applications/bronvelt.desktop
 expect -rw-r--r-- usr/share/icons/hicolor/scalable/apps/bronvelt.svg
 expect -rw-r--r-- usr/share/doc/bronvelt/copyright

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/settings.h"
+#include "tests/support/manual_page.h"
 
 namespace {
 
@@ -182,14 +183,28 @@ TEST(Settings, AFileThatCannotBeReadIsAnError) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(Settings, EveryKeyIsListed) {
-  // The README and the manual page list the keys from this table: each must
-  // be one the reader knows and checks.
+TEST(Settings, EveryKeyOfTheTableIsReadAndChecked) {
+  // The table names every key the program takes: each must be one the reader
+  // knows and whose value it checks.
   for (const auto& k : settings_keys()) {
     auto r = read_settings_text(std::string("[") + k.section + "]\n" + k.key + " = ?\n");
     EXPECT_TRUE(r.error) << k.section << "." << k.key << " took \"?\"";
     EXPECT_TRUE(r.warnings.empty()) << k.section << "." << k.key << " is not known to the reader";
   }
+}
+
+TEST(Settings, TheManualDocumentsExactlyTheKeysOfTheTable) {
+  // bronvelt.conf(5) is where the operator looks the settings up: a key the
+  // program reads but the page leaves out, or one the page offers that the
+  // program no longer reads, fails here.
+  const std::set<std::string> documented = manual::documented_settings();
+  ASSERT_FALSE(documented.empty()) << "no keys found in packaging/man/bronvelt.conf.5.in under BRONVELT.CONF";
+  std::set<std::string> read;
+  for (const auto& k : settings_keys()) read.insert(std::string(k.section) + "." + k.key);
+  for (const auto& key : read)
+    EXPECT_TRUE(documented.count(key)) << key << " is read by the program but not documented in bronvelt.conf(5)";
+  for (const auto& key : documented)
+    EXPECT_TRUE(read.count(key)) << key << " is documented in bronvelt.conf(5) but the program does not read it";
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ SettingsReading read_settings_text(std::string_view text);
 // A file that exists but cannot be read is an error on line 0.
 SettingsReading read_settings_file(const std::string& path);
 
-// Every key with its section and default, as the README and the manual list them.
+// Every key the reader takes, with its section; bronvelt.conf(5) documents each
+// of them, and a test holds the page to this table both ways.
 struct SettingsKey {
   const char* section;
   const char* key;

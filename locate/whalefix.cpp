@@ -7,6 +7,7 @@
 #include "locate/whalefix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -605,16 +606,20 @@ struct Problem {
   const Obs& reference;
 };
 
-// Fits the node at `depth` from `from` and keeps it in `slot` when it
-// settles on `want_side` of the reference bearing with more evidence than
-// what the slot holds.
-void try_node(const Problem& p, double depth, int want_side, const double* from, std::optional<Node>& slot) {
+// Fits the node at `depth` from `from` and keeps it in the slot of the side
+// it settles on (want[s] names side s by the reference bearing) when it has
+// more evidence than what that slot holds. A node that slid over from the
+// side it was started on is still that depth's solution on the side it
+// reached: close to the ship, a deep whale's chain of nodes crosses the
+// reference bearing's axis line as the depth grows, and each side's deep
+// nodes are found from the other side's shallow ones.
+void try_node(const Problem& p, double depth, const int want[2], const double* from, std::optional<Node> slot[2]) {
   Node n;
   n.depth_m = depth;
   for (int i = 0; i < MAX_P; ++i) n.theta[i] = from[i];
   if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n)) return;
-  if (side_of(p.reference, n.theta, p.np) != want_side) return;
-  if (!slot || n.log_z > slot->log_z) slot = n;
+  const int s = side_of(p.reference, n.theta, p.np) == want[0] ? 0 : 1;
+  if (!slot[s] || n.log_z > slot[s]->log_z) slot[s] = n;
 }
 
 // The whale of a node mirrored across the reference bearing's axis line:
@@ -628,43 +633,39 @@ void reflect(const Obs& r, const double* theta, double* out) {
   out[3] = 2 * v_along * r.uy - theta[3];
 }
 
-// Both sides' nodes. Each node is started from the side's last node that
-// settled; until one has, from each of the starts given (the crossing of the
-// lines, the operator's point: a crossing near the origins of the lines can
-// be a false minimum), the best kept. Then each node is tried once more from
-// the other side's node of the same depth mirrored, so that a side does not
-// lose a depth only because its start slid over: on a straight leg the two
-// sides are mirror images and must weigh the same.
+// Both sides' nodes, depth by depth. Each depth is started from each
+// side's last node that settled; while a side has none, also from each of
+// the starts given (the crossing of the lines, the operator's point, the
+// mirror's crossing: a crossing near the origins of the lines can be a false
+// minimum). Then each depth a side is missing, or holds clearly less than
+// its mirror image, is tried once more from the other side's node mirrored:
+// on a straight leg the two sides are mirror images and must weigh the same.
 void fit_sides(const Problem& p, const Grid& g, const int want[2],
                const std::vector<std::pair<double, double>>& starts, Side sides[2]) {
-  std::vector<std::optional<Node>> slots[2];
-  for (int s = 0; s < 2; ++s) {
-    slots[s].resize(g.slices);
-    const Node* last = nullptr;
-    for (int k = 0; k < g.slices; ++k) {
-      if (last) {
-        try_node(p, g.depth(k), want[s], last->theta, slots[s][k]);
-      } else {
-        for (auto [x, y] : starts) {
-          const double from[MAX_P] = {x, y, 0, 0};
-          try_node(p, g.depth(k), want[s], from, slots[s][k]);
-        }
-      }
-      if (slots[s][k]) last = &*slots[s][k];
-    }
-  }
+  std::vector<std::array<std::optional<Node>, 2>> slots(g.slices);
+  std::optional<Node> last[2];
   for (int k = 0; k < g.slices; ++k) {
+    std::vector<std::array<double, MAX_P>> from;
+    for (const auto& l : last)
+      if (l) from.push_back({l->theta[0], l->theta[1], l->theta[2], l->theta[3]});
+    if (!last[0] || !last[1])
+      for (auto [x, y] : starts) from.push_back({x, y, 0, 0});
+    for (const auto& f : from) try_node(p, g.depth(k), want, f.data(), slots[k].data());
+    for (int s = 0; s < 2; ++s)
+      if (slots[k][s]) last[s] = slots[k][s];
+  }
+  for (auto& slot : slots) {
     for (int s = 0; s < 2; ++s) {
       // Already as good as the mirror image: nothing to gain.
-      if (!slots[1 - s][k] || (slots[s][k] && slots[s][k]->log_z > slots[1 - s][k]->log_z - 0.5)) continue;
+      if (!slot[1 - s] || (slot[s] && slot[s]->log_z > slot[1 - s]->log_z - 0.5)) continue;
       double from[MAX_P];
-      reflect(p.reference, slots[1 - s][k]->theta, from);
-      try_node(p, g.depth(k), want[s], from, slots[s][k]);
+      reflect(p.reference, slot[1 - s]->theta, from);
+      try_node(p, slot[1 - s]->depth_m, want, from, slot.data());
     }
   }
   for (int s = 0; s < 2; ++s) {
-    for (auto& slot : slots[s])
-      if (slot) sides[s].nodes.push_back(*slot);
+    for (auto& slot : slots)
+      if (slot[s]) sides[s].nodes.push_back(*slot[s]);
   }
 }
 

@@ -752,37 +752,46 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     if (l.fixed || std::fabs(fold(l.bear[0] - l.bear[1])) >= CLEAR_SEPARATION_SIGMAS * sigma) clear.push_back(l);
   }
   if (clear.size() < 3) clear = lines;
+  // The horizontal lines are the cones only of a still whale at the array's
+  // own depth. Under a model with depth or swimming, lines that do not cross
+  // ahead of their origins say nothing against the model (a deep whale close
+  // to the track gives such cones), and the cone fit starts at the point.
+  const bool flat_model = REQUEST.swim_mps == 0 && REQUEST.depth_max_m == REQUEST.depth_min_m &&
+                          REQUEST.depth_min_m == REQUEST.array_depth_m;
   Vec p{};
+  const char* behind = "the lines do not cross ahead of their origins";
+  const char* start_failure = nullptr;
   switch (crossing(clear, click, p)) {
     case Start::PARALLEL: no_fix(FIX, "the lines are parallel: they do not cross"); return;
-    case Start::BEHIND: no_fix(FIX, "the lines do not cross ahead of their origins"); return;
+    case Start::BEHIND: start_failure = behind; break;
     case Start::FOUND: break;
   }
-  if (clear.size() < lines.size()) {
+  if (!start_failure && clear.size() < lines.size()) {
     if (!refine(clear, p, sigma)) {
       no_fix(FIX, "the fit does not converge");
       return;
     }
     rechoose(lines, p);
   }
-  bool settled = false;
-  for (int round = 0; round < MAX_RECHOICES; ++round) {
+  bool settled = start_failure != nullptr;
+  for (int round = 0; round < MAX_RECHOICES && !settled; ++round) {
     if (!refine(lines, p, sigma)) {
       no_fix(FIX, "the fit does not converge");
       return;
     }
-    if (!rechoose(lines, p)) {
-      settled = true;
-      break;
-    }
+    settled = !rechoose(lines, p);
   }
   if (!settled) {
     no_fix(FIX, "the choice of lines does not settle");
     return;
   }
-  if (!ahead_of_all(lines, p)) {
-    no_fix(FIX, "the lines do not cross ahead of their origins");
-    return;
+  if (!start_failure && !ahead_of_all(lines, p)) start_failure = behind;
+  if (start_failure) {
+    if (flat_model) {
+      no_fix(FIX, start_failure);
+      return;
+    }
+    p = click.p;
   }
   // The mirror's start: the other line of every bearing.
   std::vector<Line> mirror = lines;
@@ -889,9 +898,15 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   FIX.depth_hi = fit.depth_hi;
   FIX.speed = std::hypot(fit.vx, fit.vy) * FIX_METRES_PER_NM / 3600;
 
-  // Far off: the clicked side away from the point, or any fix beyond the lines.
+  // Far off: the clicked side away from the point, or any fix beyond the
+  // lines. The lines drawn put a whale dz below the array at its slant
+  // distance sqrt(r^2 + dz^2), at most dz farther than it is: the point may
+  // lie that much beyond the whale.
   const double off = std::hypot(fit.x - click_x, fit.y - click_y);
-  if (chosen == 0 && off > REQUEST.capture + FIX.major) {
+  const double slant_leeway =
+      std::max(REQUEST.depth_max_m - REQUEST.array_depth_m, REQUEST.array_depth_m - REQUEST.depth_min_m) /
+      FIX_METRES_PER_NM;
+  if (chosen == 0 && off > REQUEST.capture + slant_leeway + FIX.major) {
     FIX.verdict = FixVerdict::NO_FIX;
     FIX.reason = "the fit ends " + two_decimals(off) +
                  " nm from the point, farther than its lines pass and its region explains";

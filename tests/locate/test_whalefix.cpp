@@ -245,7 +245,12 @@ TEST(WhaleFix, NoFixAndItsReason) {
     const Point click = encounter::travel({10.0, 20.0}, 90, 0.3);
     r.lat = click.lat;
     r.lon = click.lon;
-    cases.push_back({"lines crossing behind their origins", r, "ahead of their origins"});
+    // Under the full model the lines are no longer the cones: the cone fit
+    // from the point finds no whale that explains them either.
+    cases.push_back({"lines crossing behind their origins, whale at any depth and swimming", r, "do not fit one whale"});
+    r.depth_min_m = r.depth_max_m = r.array_depth_m = 0;
+    r.swim_mps = 0;
+    cases.push_back({"lines crossing behind their origins, still whale at the array's depth", r, "ahead of their origins"});
   }
   {
     FixRequest r = base.request;

@@ -229,6 +229,7 @@ constexpr int MAX_P = 4;  // unknowns: east, north (nautical miles), velocity ea
 constexpr double DEPTH_SLICE_M = 50;  // the depth grid's widest slice
 constexpr int MAX_NODE_STEPS = 60;    // Levenberg-Marquardt steps at one depth
 constexpr double NODE_DONE = 1e-6;    // a step this small (nautical miles or knots: 2 mm) ends it
+constexpr double NODE_DONE_CHISQ = 1e-4;  // or one that would lower S by less than this
 constexpr double MIN_OFF_AXIS_NM = 1e-9;  // the cone's slope is bounded at the axis line itself
 // Worse than this factor on the spread, the bearings are not one whale of the model.
 constexpr double POOR_FIT_REFUSE = 9.0;
@@ -379,7 +380,12 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
         size = std::max(size, std::fabs(d[i]));
       }
       if (!std::isfinite(size)) return false;
-      if (size < NODE_DONE) {
+      // The step's predicted fall of S, (1 + lambda) g . H^-1 g to first
+      // order in lambda: below NODE_DONE_CHISQ the node's S and evidence are
+      // settled well past what the mixture can tell.
+      double fall = 0;
+      for (int i = 0; i < np; ++i) fall -= g[i] * d[i];
+      if (size < NODE_DONE || (lambda < 1 && fall * (1 + lambda) < NODE_DONE_CHISQ)) {
         done = true;
         break;
       }
@@ -613,13 +619,30 @@ struct Problem {
 // reached: close to the ship, a deep whale's chain of nodes crosses the
 // reference bearing's axis line as the depth grows, and each side's deep
 // nodes are found from the other side's shallow ones.
-void try_node(const Problem& p, double depth, const int want[2], const double* from, std::optional<Node> slot[2]) {
+// Whether the whale at (x, y) lies farther than LINE_REACH_NM from an origin.
+bool beyond_reach(const std::vector<Obs>& obs, double x, double y) {
+  for (const Obs& o : obs)
+    if (std::hypot(x - o.ox, y - o.oy) > LINE_REACH_NM) return true;
+  return false;
+}
+
+const std::string BEYOND_REACH =
+    "the fit ends beyond the reach of the lines (" + std::to_string(static_cast<int>(LINE_REACH_NM)) +
+    " nm from their origins)";
+
+// Returns false when the node settled beyond the reach of the lines drawn:
+// no whale they can place (a start far from every valley can run off along
+// a flat one).
+bool try_node(const Problem& p, double depth, const int want[2], const double* from, std::optional<Node> slot[2]) {
   Node n;
   n.depth_m = depth;
   for (int i = 0; i < MAX_P; ++i) n.theta[i] = from[i];
-  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n)) return;
+  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n))
+    return true;
+  if (beyond_reach(p.obs, n.theta[0], n.theta[1])) return false;
   const int s = side_of(p.reference, n.theta, p.np) == want[0] ? 0 : 1;
   if (!slot[s] || n.log_z > slot[s]->log_z) slot[s] = n;
+  return true;
 }
 
 // The whale of a node mirrored across the reference bearing's axis line:
@@ -633,40 +656,58 @@ void reflect(const Obs& r, const double* theta, double* out) {
   out[3] = 2 * v_along * r.uy - theta[3];
 }
 
+// The penalised chi-square S of the whale theta at `depth`.
+double objective(const Problem& p, double depth, const double* theta) {
+  std::vector<double> r, jac;
+  const double s = residuals(p.obs, theta, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.sigma, r, jac);
+  return p.np == 4 ? s + p.prior * (theta[2] * theta[2] + theta[3] * theta[3]) : s;
+}
+
 // Both sides' nodes, depth by depth. Each depth is started from each
-// side's last node that settled; while a side has none, also from each of
-// the starts given (the crossing of the lines, the operator's point, the
-// mirror's crossing: a crossing near the origins of the lines can be a false
-// minimum). Then each depth a side is missing, or holds clearly less than
-// its mirror image, is tried once more from the other side's node mirrored:
-// on a straight leg the two sides are mirror images and must weigh the same.
-void fit_sides(const Problem& p, const Grid& g, const int want[2],
+// side's last node that settled; at the first depth, or while no node has
+// settled at all, also from each of the starts given (the crossing of the
+// lines, the operator's point, the mirror's crossing: a crossing near the
+// origins of the lines can be a false minimum). Then each depth a side is
+// missing, or holds clearly less than its mirror image, is tried once more
+// from the other side's node mirrored: on a straight leg the two sides are
+// mirror images and must weigh the same. Through a turn the mirror image
+// fits far worse than the node it came from, and the fit from it only
+// slides back to that node: a mirror image whose S exceeds the node's by
+// more than the bearings' count (twice the data's expected chi-square
+// and more) is not tried. Returns whether any node ran beyond the reach of
+// the lines.
+bool fit_sides(const Problem& p, const Grid& g, const int want[2],
                const std::vector<std::pair<double, double>>& starts, Side sides[2]) {
   std::vector<std::array<std::optional<Node>, 2>> slots(g.slices);
   std::optional<Node> last[2];
+  bool within = true;
   for (int k = 0; k < g.slices; ++k) {
     std::vector<std::array<double, MAX_P>> from;
     for (const auto& l : last)
       if (l) from.push_back({l->theta[0], l->theta[1], l->theta[2], l->theta[3]});
-    if (!last[0] || !last[1])
+    if (k == 0 || from.empty())
       for (auto [x, y] : starts) from.push_back({x, y, 0, 0});
-    for (const auto& f : from) try_node(p, g.depth(k), want, f.data(), slots[k].data());
+    for (const auto& f : from) within &= try_node(p, g.depth(k), want, f.data(), slots[k].data());
     for (int s = 0; s < 2; ++s)
       if (slots[k][s]) last[s] = slots[k][s];
   }
+  const double reach = static_cast<double>(p.obs.size());
   for (auto& slot : slots) {
     for (int s = 0; s < 2; ++s) {
       // Already as good as the mirror image: nothing to gain.
       if (!slot[1 - s] || (slot[s] && slot[s]->log_z > slot[1 - s]->log_z - 0.5)) continue;
+      const Node& image = *slot[1 - s];
       double from[MAX_P];
-      reflect(p.reference, slot[1 - s]->theta, from);
-      try_node(p, slot[1 - s]->depth_m, want, from, slot.data());
+      reflect(p.reference, image.theta, from);
+      if (objective(p, image.depth_m, from) > objective(p, image.depth_m, image.theta) + reach) continue;
+      within &= try_node(p, image.depth_m, want, from, slot.data());
     }
   }
   for (int s = 0; s < 2; ++s) {
     for (auto& slot : slots)
       if (slot[s]) sides[s].nodes.push_back(*slot[s]);
   }
+  return !within;
 }
 
 }  // namespace
@@ -846,10 +887,10 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   const Problem problem{obs, np, grid.slice / FIX_METRES_PER_NM, sigma, prior, REQUEST.array_depth_m, obs[reference]};
   const int want[2] = {clicked_side, 3 - clicked_side};
   Side sides[2];
-  fit_sides(problem, grid, want, starts, sides);
+  const bool ran_off = fit_sides(problem, grid, want, starts, sides);
   for (Side& side : sides) mix(side, grid.slice, REQUEST.depth_min_m, REQUEST.depth_max_m);
   if (sides[0].nodes.empty() && sides[1].nodes.empty()) {
-    no_fix(FIX, "the fit does not converge");
+    no_fix(FIX, ran_off ? BEYOND_REACH.c_str() : "the fit does not converge");
     return;
   }
 
@@ -912,13 +953,9 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
                  " nm from the point, farther than its lines pass and its region explains";
     return;
   }
-  for (const Obs& o : obs) {
-    if (std::hypot(fit.x - o.ox, fit.y - o.oy) > LINE_REACH_NM) {
-      FIX.verdict = FixVerdict::NO_FIX;
-      FIX.reason = "the fit ends beyond the reach of the lines (" + std::to_string(static_cast<int>(LINE_REACH_NM)) +
-                   " nm from their origins)";
-      return;
-    }
+  if (beyond_reach(obs, fit.x, fit.y)) {
+    no_fix(FIX, BEYOND_REACH.c_str());
+    return;
   }
   to_degrees(from_plane(plane, fit.x, fit.y), FIX.lat, FIX.lon);
   const double mean[MAX_P] = {fit.x, fit.y, fit.vx, fit.vy};

@@ -246,8 +246,8 @@ TEST(WhaleFix, NoFixAndItsReason) {
     r.lat = click.lat;
     r.lon = click.lon;
     // Under the full model the lines are no longer the cones: the cone fit
-    // from the point finds no whale that explains them either.
-    cases.push_back({"lines crossing behind their origins, whale at any depth and swimming", r, "do not fit one whale"});
+    // from the point finds no whale near them either.
+    cases.push_back({"lines crossing behind their origins, whale at any depth and swimming", r, "beyond the reach"});
     r.depth_min_m = r.depth_max_m = r.array_depth_m = 0;
     r.swim_mps = 0;
     cases.push_back({"lines crossing behind their origins, still whale at the array's depth", r, "ahead of their origins"});
@@ -425,12 +425,11 @@ TEST(WhaleFixModel, BearingsThatFitNoOneWhale) {
 }
 
 TEST(WhaleFixModel, AFitThatEndsFarFromThePointIsNoFix) {
-  // A whale 30 nm abeam: the lines are nearly parallel and pass the point
-  // 0.3 nm off the track together, but they meet far beyond the lines
-  // drawn.
+  // A whale 8 nm abeam: the lines are nearly parallel and pass the point
+  // 0.3 nm off the track together, but they meet far beyond it.
   std::mt19937 random(38);
   Geometry g;
-  g.whale_range = 30;
+  g.whale_range = 8;
   g.whale_rel = 90;
   g.sigma = 0.2;
   Encounter e = encounter::make(g, random);

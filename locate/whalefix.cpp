@@ -795,8 +795,9 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   if (clear.size() < 3) clear = lines;
   // The horizontal lines are the cones only of a still whale at the array's
   // own depth. Under a model with depth or swimming, lines that do not cross
-  // ahead of their origins say nothing against the model (a deep whale close
-  // to the track gives such cones), and the cone fit starts at the point.
+  // ahead of their origins, or whose crossing does not settle, say nothing
+  // against the model (a deep whale close to the track gives such cones):
+  // the cone fit starts at the point instead.
   const bool flat_model = REQUEST.swim_mps == 0 && REQUEST.depth_max_m == REQUEST.depth_min_m &&
                           REQUEST.depth_min_m == REQUEST.array_depth_m;
   Vec p{};
@@ -808,23 +809,20 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     case Start::FOUND: break;
   }
   if (!start_failure && clear.size() < lines.size()) {
-    if (!refine(clear, p, sigma)) {
-      no_fix(FIX, "the fit does not converge");
-      return;
+    if (refine(clear, p, sigma)) {
+      rechoose(lines, p);
+    } else {
+      start_failure = "the fit does not converge";
     }
-    rechoose(lines, p);
   }
-  bool settled = start_failure != nullptr;
-  for (int round = 0; round < MAX_RECHOICES && !settled; ++round) {
-    if (!refine(lines, p, sigma)) {
-      no_fix(FIX, "the fit does not converge");
-      return;
+  for (int round = 0; !start_failure; ++round) {
+    if (round == MAX_RECHOICES) {
+      start_failure = "the choice of lines does not settle";
+    } else if (!refine(lines, p, sigma)) {
+      start_failure = "the fit does not converge";
+    } else if (!rechoose(lines, p)) {
+      break;
     }
-    settled = !rechoose(lines, p);
-  }
-  if (!settled) {
-    no_fix(FIX, "the choice of lines does not settle");
-    return;
   }
   if (!start_failure && !ahead_of_all(lines, p)) start_failure = behind;
   if (start_failure) {

@@ -1,6 +1,6 @@
 // One whale fix from 60 bearings with the full model: a bearing every 10
-// seconds for 10 minutes through a 45 degree turn, a whale 1.5 nm off at
-// 600 m swimming at 1 m/s, the fit's priors at their defaults (depth 0 to
+// seconds for 10 minutes through a 45 degree turn or on a straight leg, a
+// whale 1.5 nm off at 600 m swimming at 1 m/s, the fit's priors at their defaults (depth 0 to
 // 1000 m on 20 slices, swimming 0.7 m/s). The whole fit is timed: capture,
 // start, both sides on every depth, the mixtures, the verdict. The operator
 // presses F and must not wait: at most 5 ms.
@@ -13,11 +13,13 @@
 
 namespace {
 
+// The encounter through a turn (state.range(0) = 1), or on a straight leg
+// (0): there both sides fit alike and every depth is fitted on each.
 void BM_FixFrom60Bearings(benchmark::State& state) {
   std::mt19937 random(60);
   encounter::Geometry g;
   g.interval = 10;
-  g.turn = 45;
+  g.turn = state.range(0) ? 45 : 0;
   g.turn_start = 280;
   g.whale_range = 1.5;
   g.whale_rel = 80;
@@ -42,7 +44,7 @@ void BM_FixFrom60Bearings(benchmark::State& state) {
     benchmark::DoNotOptimize(fix.lat);
   }
 }
-BENCHMARK(BM_FixFrom60Bearings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixFrom60Bearings)->ArgName("turn")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

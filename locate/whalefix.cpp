@@ -7,6 +7,7 @@
 #include "locate/whalefix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -228,6 +229,7 @@ constexpr int MAX_P = 4;  // unknowns: east, north (nautical miles), velocity ea
 constexpr double DEPTH_SLICE_M = 50;  // the depth grid's widest slice
 constexpr int MAX_NODE_STEPS = 60;    // Levenberg-Marquardt steps at one depth
 constexpr double NODE_DONE = 1e-6;    // a step this small (nautical miles or knots: 2 mm) ends it
+constexpr double NODE_DONE_CHISQ = 1e-4;  // or one that would lower S by less than this
 constexpr double MIN_OFF_AXIS_NM = 1e-9;  // the cone's slope is bounded at the axis line itself
 // Worse than this factor on the spread, the bearings are not one whale of the model.
 constexpr double POOR_FIT_REFUSE = 9.0;
@@ -378,7 +380,12 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
         size = std::max(size, std::fabs(d[i]));
       }
       if (!std::isfinite(size)) return false;
-      if (size < NODE_DONE) {
+      // The step's predicted fall of S, (1 + lambda) g . H^-1 g to first
+      // order in lambda: below NODE_DONE_CHISQ the node's S and evidence are
+      // settled well past what the mixture can tell.
+      double fall = 0;
+      for (int i = 0; i < np; ++i) fall -= g[i] * d[i];
+      if (size < NODE_DONE || (lambda < 1 && fall * (1 + lambda) < NODE_DONE_CHISQ)) {
         done = true;
         break;
       }
@@ -605,16 +612,37 @@ struct Problem {
   const Obs& reference;
 };
 
-// Fits the node at `depth` from `from` and keeps it in `slot` when it
-// settles on `want_side` of the reference bearing with more evidence than
-// what the slot holds.
-void try_node(const Problem& p, double depth, int want_side, const double* from, std::optional<Node>& slot) {
+// Fits the node at `depth` from `from` and keeps it in the slot of the side
+// it settles on (want[s] names side s by the reference bearing) when it has
+// more evidence than what that slot holds. A node that slid over from the
+// side it was started on is still that depth's solution on the side it
+// reached: close to the ship, a deep whale's chain of nodes crosses the
+// reference bearing's axis line as the depth grows, and each side's deep
+// nodes are found from the other side's shallow ones.
+// Whether the whale at (x, y) lies farther than LINE_REACH_NM from an origin.
+bool beyond_reach(const std::vector<Obs>& obs, double x, double y) {
+  for (const Obs& o : obs)
+    if (std::hypot(x - o.ox, y - o.oy) > LINE_REACH_NM) return true;
+  return false;
+}
+
+const std::string BEYOND_REACH =
+    "the fit ends beyond the reach of the lines (" + std::to_string(static_cast<int>(LINE_REACH_NM)) +
+    " nm from their origins)";
+
+// Returns false when the node settled beyond the reach of the lines drawn:
+// no whale they can place (a start far from every valley can run off along
+// a flat one).
+bool try_node(const Problem& p, double depth, const int want[2], const double* from, std::optional<Node> slot[2]) {
   Node n;
   n.depth_m = depth;
   for (int i = 0; i < MAX_P; ++i) n.theta[i] = from[i];
-  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n)) return;
-  if (side_of(p.reference, n.theta, p.np) != want_side) return;
-  if (!slot || n.log_z > slot->log_z) slot = n;
+  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n))
+    return true;
+  if (beyond_reach(p.obs, n.theta[0], n.theta[1])) return false;
+  const int s = side_of(p.reference, n.theta, p.np) == want[0] ? 0 : 1;
+  if (!slot[s] || n.log_z > slot[s]->log_z) slot[s] = n;
+  return true;
 }
 
 // The whale of a node mirrored across the reference bearing's axis line:
@@ -628,44 +656,58 @@ void reflect(const Obs& r, const double* theta, double* out) {
   out[3] = 2 * v_along * r.uy - theta[3];
 }
 
-// Both sides' nodes. Each node is started from the side's last node that
-// settled; until one has, from each of the starts given (the crossing of the
-// lines, the operator's point: a crossing near the origins of the lines can
-// be a false minimum), the best kept. Then each node is tried once more from
-// the other side's node of the same depth mirrored, so that a side does not
-// lose a depth only because its start slid over: on a straight leg the two
-// sides are mirror images and must weigh the same.
-void fit_sides(const Problem& p, const Grid& g, const int want[2],
+// The penalised chi-square S of the whale theta at `depth`.
+double objective(const Problem& p, double depth, const double* theta) {
+  std::vector<double> r, jac;
+  const double s = residuals(p.obs, theta, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.sigma, r, jac);
+  return p.np == 4 ? s + p.prior * (theta[2] * theta[2] + theta[3] * theta[3]) : s;
+}
+
+// Both sides' nodes, depth by depth. Each depth is started from each
+// side's last node that settled; at the first depth, or while no node has
+// settled at all, also from each of the starts given (the crossing of the
+// lines, the operator's point, the mirror's crossing: a crossing near the
+// origins of the lines can be a false minimum). Then each depth a side is
+// missing, or holds clearly less than its mirror image, is tried once more
+// from the other side's node mirrored: on a straight leg the two sides are
+// mirror images and must weigh the same. Through a turn the mirror image
+// fits far worse than the node it came from, and the fit from it only
+// slides back to that node: a mirror image whose S exceeds the node's by
+// more than the bearings' count (twice the data's expected chi-square
+// and more) is not tried. Returns whether any node ran beyond the reach of
+// the lines.
+bool fit_sides(const Problem& p, const Grid& g, const int want[2],
                const std::vector<std::pair<double, double>>& starts, Side sides[2]) {
-  std::vector<std::optional<Node>> slots[2];
-  for (int s = 0; s < 2; ++s) {
-    slots[s].resize(g.slices);
-    const Node* last = nullptr;
-    for (int k = 0; k < g.slices; ++k) {
-      if (last) {
-        try_node(p, g.depth(k), want[s], last->theta, slots[s][k]);
-      } else {
-        for (auto [x, y] : starts) {
-          const double from[MAX_P] = {x, y, 0, 0};
-          try_node(p, g.depth(k), want[s], from, slots[s][k]);
-        }
-      }
-      if (slots[s][k]) last = &*slots[s][k];
-    }
-  }
+  std::vector<std::array<std::optional<Node>, 2>> slots(g.slices);
+  std::optional<Node> last[2];
+  bool within = true;
   for (int k = 0; k < g.slices; ++k) {
+    std::vector<std::array<double, MAX_P>> from;
+    for (const auto& l : last)
+      if (l) from.push_back({l->theta[0], l->theta[1], l->theta[2], l->theta[3]});
+    if (k == 0 || from.empty())
+      for (auto [x, y] : starts) from.push_back({x, y, 0, 0});
+    for (const auto& f : from) within &= try_node(p, g.depth(k), want, f.data(), slots[k].data());
+    for (int s = 0; s < 2; ++s)
+      if (slots[k][s]) last[s] = slots[k][s];
+  }
+  const double reach = static_cast<double>(p.obs.size());
+  for (auto& slot : slots) {
     for (int s = 0; s < 2; ++s) {
       // Already as good as the mirror image: nothing to gain.
-      if (!slots[1 - s][k] || (slots[s][k] && slots[s][k]->log_z > slots[1 - s][k]->log_z - 0.5)) continue;
+      if (!slot[1 - s] || (slot[s] && slot[s]->log_z > slot[1 - s]->log_z - 0.5)) continue;
+      const Node& image = *slot[1 - s];
       double from[MAX_P];
-      reflect(p.reference, slots[1 - s][k]->theta, from);
-      try_node(p, g.depth(k), want[s], from, slots[s][k]);
+      reflect(p.reference, image.theta, from);
+      if (objective(p, image.depth_m, from) > objective(p, image.depth_m, image.theta) + reach) continue;
+      within &= try_node(p, image.depth_m, want, from, slot.data());
     }
   }
   for (int s = 0; s < 2; ++s) {
-    for (auto& slot : slots[s])
-      if (slot) sides[s].nodes.push_back(*slot);
+    for (auto& slot : slots)
+      if (slot[s]) sides[s].nodes.push_back(*slot[s]);
   }
+  return !within;
 }
 
 }  // namespace
@@ -751,37 +793,44 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     if (l.fixed || std::fabs(fold(l.bear[0] - l.bear[1])) >= CLEAR_SEPARATION_SIGMAS * sigma) clear.push_back(l);
   }
   if (clear.size() < 3) clear = lines;
+  // The horizontal lines are the cones only of a still whale at the array's
+  // own depth. Under a model with depth or swimming, lines that do not cross
+  // ahead of their origins, or whose crossing does not settle, say nothing
+  // against the model (a deep whale close to the track gives such cones):
+  // the cone fit starts at the point instead.
+  const bool flat_model = REQUEST.swim_mps == 0 && REQUEST.depth_max_m == REQUEST.depth_min_m &&
+                          REQUEST.depth_min_m == REQUEST.array_depth_m;
   Vec p{};
+  const char* behind = "the lines do not cross ahead of their origins";
+  const char* start_failure = nullptr;
   switch (crossing(clear, click, p)) {
     case Start::PARALLEL: no_fix(FIX, "the lines are parallel: they do not cross"); return;
-    case Start::BEHIND: no_fix(FIX, "the lines do not cross ahead of their origins"); return;
+    case Start::BEHIND: start_failure = behind; break;
     case Start::FOUND: break;
   }
-  if (clear.size() < lines.size()) {
-    if (!refine(clear, p, sigma)) {
-      no_fix(FIX, "the fit does not converge");
-      return;
+  if (!start_failure && clear.size() < lines.size()) {
+    if (refine(clear, p, sigma)) {
+      rechoose(lines, p);
+    } else {
+      start_failure = "the fit does not converge";
     }
-    rechoose(lines, p);
   }
-  bool settled = false;
-  for (int round = 0; round < MAX_RECHOICES; ++round) {
-    if (!refine(lines, p, sigma)) {
-      no_fix(FIX, "the fit does not converge");
-      return;
-    }
-    if (!rechoose(lines, p)) {
-      settled = true;
+  for (int round = 0; !start_failure; ++round) {
+    if (round == MAX_RECHOICES) {
+      start_failure = "the choice of lines does not settle";
+    } else if (!refine(lines, p, sigma)) {
+      start_failure = "the fit does not converge";
+    } else if (!rechoose(lines, p)) {
       break;
     }
   }
-  if (!settled) {
-    no_fix(FIX, "the choice of lines does not settle");
-    return;
-  }
-  if (!ahead_of_all(lines, p)) {
-    no_fix(FIX, "the lines do not cross ahead of their origins");
-    return;
+  if (!start_failure && !ahead_of_all(lines, p)) start_failure = behind;
+  if (start_failure) {
+    if (flat_model) {
+      no_fix(FIX, start_failure);
+      return;
+    }
+    p = click.p;
   }
   // The mirror's start: the other line of every bearing.
   std::vector<Line> mirror = lines;
@@ -836,10 +885,10 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   const Problem problem{obs, np, grid.slice / FIX_METRES_PER_NM, sigma, prior, REQUEST.array_depth_m, obs[reference]};
   const int want[2] = {clicked_side, 3 - clicked_side};
   Side sides[2];
-  fit_sides(problem, grid, want, starts, sides);
+  const bool ran_off = fit_sides(problem, grid, want, starts, sides);
   for (Side& side : sides) mix(side, grid.slice, REQUEST.depth_min_m, REQUEST.depth_max_m);
   if (sides[0].nodes.empty() && sides[1].nodes.empty()) {
-    no_fix(FIX, "the fit does not converge");
+    no_fix(FIX, ran_off ? BEYOND_REACH.c_str() : "the fit does not converge");
     return;
   }
 
@@ -888,21 +937,23 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   FIX.depth_hi = fit.depth_hi;
   FIX.speed = std::hypot(fit.vx, fit.vy) * FIX_METRES_PER_NM / 3600;
 
-  // Far off: the clicked side away from the point, or any fix beyond the lines.
+  // Far off: the clicked side away from the point, or any fix beyond the
+  // lines. The lines drawn put a whale dz below the array at its slant
+  // distance sqrt(r^2 + dz^2), at most dz farther than it is: the point may
+  // lie that much beyond the whale.
   const double off = std::hypot(fit.x - click_x, fit.y - click_y);
-  if (chosen == 0 && off > REQUEST.capture + FIX.major) {
+  const double slant_leeway =
+      std::max(REQUEST.depth_max_m - REQUEST.array_depth_m, REQUEST.array_depth_m - REQUEST.depth_min_m) /
+      FIX_METRES_PER_NM;
+  if (chosen == 0 && off > REQUEST.capture + slant_leeway + FIX.major) {
     FIX.verdict = FixVerdict::NO_FIX;
     FIX.reason = "the fit ends " + two_decimals(off) +
                  " nm from the point, farther than its lines pass and its region explains";
     return;
   }
-  for (const Obs& o : obs) {
-    if (std::hypot(fit.x - o.ox, fit.y - o.oy) > LINE_REACH_NM) {
-      FIX.verdict = FixVerdict::NO_FIX;
-      FIX.reason = "the fit ends beyond the reach of the lines (" + std::to_string(static_cast<int>(LINE_REACH_NM)) +
-                   " nm from their origins)";
-      return;
-    }
+  if (beyond_reach(obs, fit.x, fit.y)) {
+    no_fix(FIX, BEYOND_REACH.c_str());
+    return;
   }
   to_degrees(from_plane(plane, fit.x, fit.y), FIX.lat, FIX.lon);
   const double mean[MAX_P] = {fit.x, fit.y, fit.vx, fit.vy};

@@ -36,8 +36,12 @@
 //    crossing of the lines nearer the point, refined on the sphere
 //    (Levenberg-Marquardt on the angle residuals, lines re-chosen until none
 //    changes), starts the clicked side; the same on the other line of every
-//    bearing starts the mirror side. Fewer than 3 bearings, parallel lines or
-//    lines that never cross ahead: NO_FIX.
+//    bearing starts the mirror side. Fewer than 3 bearings or parallel lines:
+//    NO_FIX. The lines are the cones only of a still whale at the array's
+//    depth: for that model alone, lines that never cross ahead (or whose
+//    crossing does not settle) are NO_FIX too; under depth or swimming (a
+//    deep whale close to the track gives such cones) the cone fit starts at
+//    the operator's point instead.
 // 2. The depth range is cut into equal slices of at most 50 m (one slice
 //    when it is a single depth). At the middle depth of each slice and for
 //    each side, Levenberg-Marquardt finds the MAP of (p, v) on a plane
@@ -47,7 +51,15 @@
 //    (the priors' precision added) gives the node's covariance H^-1 and its
 //    evidence Z = exp(-S / 2) / sqrt(det H), S the penalised chi-square.
 //    A node belongs to the side of the most nearly abeam bearing its whale
-//    lies on; a node that slid over to the other side is dropped.
+//    lies on, whichever side it was started from: close to the ship a deep
+//    whale's nodes cross that bearing's axis line as the depth grows. Each
+//    depth starts from both sides' nodes of the depth before (the first
+//    depth also from the crossings and the point); a depth a side lacks, or
+//    holds clearly less than its mirror image, is tried again from the
+//    other side's node mirrored, unless that image fits worse by more than
+//    the bearings' count in S (through a turn, where the fit from it only
+//    slides back). A node ends when its step would lower S by less than
+//    1e-4; a node beyond LINE_REACH_NM of an origin is dropped.
 // 3. Each side's posterior of p is the mixture of its nodes' Gaussians
 //    weighted by Z (times the slice's width, all equal): the fix is the
 //    mixture's mean, its covariance the mixture's (the nodes' covariances
@@ -64,8 +76,12 @@
 // the one-sided penalty, and the plane. Where the whale's depth nearly
 // equals its distance from the array's line, a node's position precision is
 // held to what its slice allows (see fit_node). Measured on the simulator's
-// sea the region holds the whale in about 91 % of encounters, short of its
-// 95 %: the misses are close whales swimming fast.
+// sea (400 encounters, two seeds) the region holds the whale in 93 to 94 %
+// of encounters, a little short of its 95 %. On straight legs the misses
+// are mostly whales swimming fast along the track (the range such a speed
+// implies, r u / (u - v), is skewed, and one Gaussian per depth has too thin
+// a tail on its far side); in turns they lie just outside the ellipse
+// (within about 1.6 times its semi-axes).
 // On a straight leg the cones tell only the whale's distance from the
 // array's line (in three dimensions) and its motion along the line, so depth
 // and range trade freely and the mixture spreads over them: the region says
@@ -93,9 +109,11 @@
 // times SIGMA) the bearings are not one whale of the model: NO_FIX.
 //
 // Far off: a fix of the clicked side farther from the point than the capture
-// distance plus its own 95 % semi-major axis was not made by the lines the
-// operator clicked; a fix farther than LINE_REACH_NM from any origin used is
-// beyond the lines drawn. Both are NO_FIX.
+// distance, plus the most a whale's depth below the array moves the drawn
+// lines' crossing (its slant distance exceeds its horizontal one by at most
+// that depth), plus its own 95 % semi-major axis, was not made by the lines
+// the operator clicked; a fix farther than LINE_REACH_NM from any origin
+// used is beyond the lines drawn. Both are NO_FIX.
 #pragma once
 
 #include <string>

@@ -245,7 +245,12 @@ TEST(WhaleFix, NoFixAndItsReason) {
     const Point click = encounter::travel({10.0, 20.0}, 90, 0.3);
     r.lat = click.lat;
     r.lon = click.lon;
-    cases.push_back({"lines crossing behind their origins", r, "ahead of their origins"});
+    // Under the full model the lines are no longer the cones: the cone fit
+    // from the point finds no whale near them either.
+    cases.push_back({"lines crossing behind their origins, whale at any depth and swimming", r, "beyond the reach"});
+    r.depth_min_m = r.depth_max_m = r.array_depth_m = 0;
+    r.swim_mps = 0;
+    cases.push_back({"lines crossing behind their origins, still whale at the array's depth", r, "ahead of their origins"});
   }
   {
     FixRequest r = base.request;
@@ -350,6 +355,45 @@ TEST(WhaleFixModel, DeepWhaleAbeamOnAStraightLeg) {
   EXPECT_FALSE(fix.poor);
 }
 
+TEST(WhaleFixModel, DeepWhaleCloseToAStraightLeg) {
+  // A few hundred metres ahead of the array and deeper than that, the ship
+  // about to pass: the best whale of each depth crosses under the array's
+  // line as the depth grows, and the lines drawn may not cross ahead at all.
+  // The fix still holds the whale and its depth range reaches down to it.
+  struct Case {
+    double rel, range_nm, depth_m, swim_east, swim_north;
+    unsigned seed;
+  };
+  for (const Case c : {Case{145.7, 0.141, 381, -0.26, -0.30, 126}, Case{44.0, 0.130, 412, -0.13, -0.69, 135},
+                       Case{56.2, 0.150, 405, 0.44, -0.66, 159}}) {
+    std::mt19937 random(c.seed);
+    Geometry g;
+    g.course = 30;
+    g.whale_rel = c.rel;
+    g.whale_range = c.range_nm;
+    g.whale_time = 570;  // the newest bearing
+    g.depth_below_array_m = c.depth_m - 10;
+    g.swim_east = c.swim_east, g.swim_north = c.swim_north;
+    Encounter e = encounter::make(g, random);
+    e.request.depth_min_m = 0, e.request.depth_max_m = 1000, e.request.swim_mps = 0.7, e.request.array_depth_m = 10;
+    FixRequest flat = e.request;
+    flat.depth_max_m = 0, flat.swim_mps = 0, flat.array_depth_m = 0;
+    flat.lat = e.whale_last.lat, flat.lon = e.whale_last.lon;
+    WhaleFix f;
+    FIX_WHALE(flat, f);
+    // The operator clicks where the lines cross, or among the calls when
+    // they do not.
+    const bool crossed = f.verdict != FixVerdict::NO_FIX;
+    e.request.lat = crossed ? f.lat : e.whale_last.lat, e.request.lon = crossed ? f.lon : e.whale_last.lon;
+    WhaleFix fix;
+    FIX_WHALE(e.request, fix);
+    ASSERT_NE(fix.verdict, FixVerdict::NO_FIX) << c.seed << ": " << fix.reason;
+    EXPECT_TRUE(inside(fix, e.whale_last) || (fix.verdict == FixVerdict::AMBIGUOUS && inside(fix, e.whale_last, true)))
+        << c.seed;
+    EXPECT_GE(fix.depth_hi, c.depth_m) << c.seed;
+  }
+}
+
 TEST(WhaleFixModel, ATurnTellsTheSideAndNarrowsTheDepth) {
   Encounter e = deep_encounter(600, 70, 0.8, 0, 32);
   click_at_flat_crossing(e);
@@ -420,12 +464,11 @@ TEST(WhaleFixModel, BearingsThatFitNoOneWhale) {
 }
 
 TEST(WhaleFixModel, AFitThatEndsFarFromThePointIsNoFix) {
-  // A whale 30 nm abeam: the lines are nearly parallel and pass the point
-  // 0.3 nm off the track together, but they meet far beyond the lines
-  // drawn.
+  // A whale 8 nm abeam: the lines are nearly parallel and pass the point
+  // 0.3 nm off the track together, but they meet far beyond it.
   std::mt19937 random(38);
   Geometry g;
-  g.whale_range = 30;
+  g.whale_range = 8;
   g.whale_rel = 90;
   g.sigma = 0.2;
   Encounter e = encounter::make(g, random);

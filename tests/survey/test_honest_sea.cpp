@@ -357,14 +357,11 @@ TEST(HonestSea, RegionSideAndZoneAgainstTheBoundAndANaiveFit) {
               ZONE_M, zone.inside_rang, zone.inside, 100.0 * zone.inside_rang / zone.inside, zone.naive_inside_rang,
               zone.outside_rang, zone.outside, 100.0 * zone.outside_rang / zone.outside);
 
-  // The goals are coverage 92 to 99 %, a whale inside the zone ringing in
-  // 97.5 %. Both fall short on this sea (about 91 % and 93 %: the misses are
-  // whales close to the ship swimming fast, where one Gaussian per depth
-  // is too narrow); the floors below hold what the fit reaches now, so that
-  // it gets no worse while the goals stay open.
-  EXPECT_GE(all.held, 0.89 * fits);
+  // The region holds the whale in 92 to 99 % of encounters; a whale inside
+  // the zone rings in at least 97.5 %.
+  EXPECT_GE(all.held, 0.92 * fits);
   EXPECT_LE(all.held, 0.99 * fits);
-  EXPECT_GE(zone.inside_rang, 0.90 * zone.inside);
+  EXPECT_GE(zone.inside_rang, 0.975 * zone.inside);
   EXPECT_LE(median(all.area_ratio), 1.5);
   EXPECT_GE(all.near_deep_held, 0.85 * all.near_deep);
   EXPECT_GE(straight_ambiguous, 0.90 * straight_fits);

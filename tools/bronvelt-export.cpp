@@ -24,6 +24,7 @@
 #include "core/numfmt.h"
 #include "core/version.h"
 #include "geo/greatcircle.h"
+#include "record/recordtexts.h"
 #include "survey/survey.h"
 #include "tools/export_geometry.h"
 #include "tools/export_place.h"
@@ -498,26 +499,6 @@ bool write_bearings(Writer& w, const Survey& s) {
   return true;
 }
 
-// The six fields of an "S" record's text: the marked point's latitude and
-// longitude as whole degrees and minutes (without sign), then the bearing
-// and distance from the ship.
-bool read_mark(const std::string& text, double& lat, double& lon, double& bearing, double& distance) {
-  static const int decimals[6] = {-1, 1, -1, 1, 0, 1};  // as the recorder writes them
-  double v[6];
-  for (int i = 0; i < 6; ++i) {
-    std::string f = text.size() > static_cast<std::size_t>(5 * i) ? text.substr(5 * i, 5) : std::string();
-    f.resize(5, ' ');
-    const NumberField n = decimals[i] < 0 ? read_int_field(f) : read_fixed_field(f, decimals[i]);
-    if (n.kind != NumberField::VALUE) return false;
-    v[i] = n.value;
-  }
-  lat = v[0] + v[1] / 60.0;
-  lon = v[2] + v[3] / 60.0;
-  bearing = v[4];
-  distance = v[5];
-  return lat <= 90 && lon <= 180;
-}
-
 // Marks, then the events, each layer made just before its features are
 // written: KML takes one layer at a time. GPX puts both among its waypoints.
 bool write_records(Writer& w, const Survey& s) {
@@ -544,15 +525,16 @@ bool write_records(Writer& w, const Survey& s) {
     const double ship_lat = *r.values.latitude, ship_lon = *r.values.longitude;
     {
       if (!marks || (gpx && !w.wanted("marks"))) continue;
-      double lat, lon, bearing, distance;
-      if (!read_mark(r.text, lat, lon, bearing, distance)) {
+      const std::optional<MarkText> mark = read_mark_text(r.text);
+      if (!mark) {
         std::fprintf(stderr, "bronvelt-export: warning: %s, line %ld: skipped: the mark's text is not six numbers\n",
                      s.track_path.c_str(), r.line);
         continue;
       }
       // The record keeps the point without its signs: the hemispheres are
       // those of the point the bearing and distance reach from the ship.
-      double lat1 = ship_lat, lon1 = ship_lon, reach_lat, reach_lon, course = bearing, nm = distance;
+      double lat = mark->lat, lon = mark->lon;
+      double lat1 = ship_lat, lon1 = ship_lon, reach_lat, reach_lon, course = mark->bearing, nm = mark->distance;
       GREATCIRCLE(lat1, lon1, reach_lat, reach_lon, course, nm);
       if (reach_lat < 0) lat = -lat;
       if (wrap_longitude(reach_lon) < 0) lon = -lon;
@@ -565,11 +547,11 @@ bool write_records(Writer& w, const Survey& s) {
       if (gpx) {
         f.SetField("name", name.c_str());
         char desc[64];
-        std::snprintf(desc, sizeof desc, "mark: %.0f degrees, %.1f nm from the ship", bearing, distance);
+        std::snprintf(desc, sizeof desc, "mark: %.0f degrees, %.1f nm from the ship", mark->bearing, mark->distance);
         f.SetField("desc", desc);
       } else {
-        f.SetField("bearing", bearing);
-        f.SetField("distance", distance);
+        f.SetField("bearing", mark->bearing);
+        f.SetField("distance", mark->distance);
         f.SetField("effort", r.effort ? 1 : 0);
         f.SetField("line", static_cast<int>(r.line));
       }

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -74,11 +72,11 @@ bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
       warnings.push_back(at_line(path, number) + ": skipped: longer than any record");
       return;
     }
-    const bool other_code = line.size() >= 6 && line[4] == ' ' && line[5] != 'F' &&
+    const bool other_code = line.size() >= 6 && line[4] == ' ' && line[5] != FIX_CODE &&
                             std::isalpha(static_cast<unsigned char>(line[5]));
     FixRecordReading reading = read_fix_record(line);
     std::string why = reading.error;
-    if (reading.record && reading.record->code != 'F' && !other_code) {
+    if (reading.record && reading.record->code != FIX_CODE && !other_code) {
       why = "column 6 holds no record code";
     } else if (reading.record) {
       const FixRecord& f = *reading.record;

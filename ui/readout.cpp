@@ -4,7 +4,6 @@
 // point with a red dot for the rest of the run and records it ("S").
 #include "ui/readout.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/numfmt.h"

@@ -50,6 +50,6 @@ struct ConfigReading {
 };
 
 // Reads the text of a configuration file: the twelve values in their order,
-// each checked against its line's range (listed in the README). A short
+// each checked against its line's range (the table in config.cpp). A short
 // text, a value of the wrong type or one outside its range is the error.
 ConfigReading read_configuration_text(std::string_view text);

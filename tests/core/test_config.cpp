@@ -82,7 +82,9 @@ TEST(ConfigRanges, AFaultNamesTheValueItStoppedAt) {
     ConfigReading reading = read_configuration_text(c.text);
     ASSERT_TRUE(reading.error) << c.name;
     EXPECT_EQ(reading.error->setting, c.setting) << c.name;
-    if (c.setting > TOW_DISTANCE_SETTING) EXPECT_EQ(reading.values.TOWDIST, 300.0) << c.name;
+    if (c.setting > TOW_DISTANCE_SETTING) {
+      EXPECT_EQ(reading.values.TOWDIST, 300.0) << c.name;
+    }
   }
 }
 

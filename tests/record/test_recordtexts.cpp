@@ -27,10 +27,16 @@ TEST(RecordTexts, CourseTextReadsBackToItsRoundedValues) {
     ASSERT_EQ(text.size(), 25u) << c.name;
     EXPECT_EQ(text.substr(0, 15), std::string(15, ' ')) << c.name;
     const CourseText read = read_course_text(text);
-    if (std::isnan(c.want_course)) EXPECT_TRUE(std::isnan(read.course)) << c.name << ": " << text;
-    else EXPECT_EQ(read.course, c.want_course) << c.name << ": " << text;
-    if (std::isnan(c.want_speed)) EXPECT_TRUE(std::isnan(read.speed)) << c.name << ": " << text;
-    else EXPECT_DOUBLE_EQ(read.speed, c.want_speed) << c.name << ": " << text;
+    if (std::isnan(c.want_course)) {
+      EXPECT_TRUE(std::isnan(read.course)) << c.name << ": " << text;
+    } else {
+      EXPECT_EQ(read.course, c.want_course) << c.name << ": " << text;
+    }
+    if (std::isnan(c.want_speed)) {
+      EXPECT_TRUE(std::isnan(read.speed)) << c.name << ": " << text;
+    } else {
+      EXPECT_DOUBLE_EQ(read.speed, c.want_speed) << c.name << ": " << text;
+    }
   }
   // A record whose trailing blanks were dropped, or that was cut before its
   // speed, still gives what it holds.

@@ -18,11 +18,6 @@ namespace {
 // Two-digit years: the records were written from 1970 on.
 constexpr int CENTURY_PIVOT = 70;
 
-std::string_view trim_end(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 // Two digits of the line at column `first` (from 1); -1 when they are not.
 int two_digits(std::string_view line, std::size_t first) {
   if (line.size() < first + 1) return -1;
@@ -41,7 +36,7 @@ bool positions_of(const std::string& path, std::vector<RecordedPosition>& points
                   std::string& error) {
   auto each = [&](long number, const std::string& text, bool cut) {
     if (cut) return;  // longer than any record: the record reader names it
-    const std::string_view line = trim_end(text);
+    const std::string_view line = record_line_trimmed(text);
     if (line.size() < 38) return;
     const ReplayRecord r = read_replay_record(line);
     const std::optional<long long> time = record_seconds(line);

@@ -30,3 +30,8 @@ std::string RECORD_LINE(const RecordFields& FIELDS) {
 std::string_view record_text(std::string_view line) {
   return line.size() >= TEXT_COLUMN ? line.substr(TEXT_COLUMN - 1) : std::string_view();
 }
+
+std::string_view record_line_trimmed(std::string_view line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}

@@ -25,3 +25,7 @@ std::string RECORD_LINE(const RecordFields& FIELDS);
 // The text of a record line: column 40 on, as RECORD_LINE puts it (empty
 // when the line ends before).
 std::string_view record_text(std::string_view line);
+
+// A record line read back without the trailing blanks and carriage returns
+// that writing, or a copy through another system, may have left on it.
+std::string_view record_line_trimmed(std::string_view line);

@@ -20,11 +20,6 @@
 
 namespace {
 
-std::string_view trim_end(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 double to_0_360(double degrees) {
   double d = std::fmod(degrees, 360.0);
   return d < 0 ? d + 360.0 : d;
@@ -41,7 +36,7 @@ bool read_records(const std::string& path, std::vector<SurveyRecord>& records, s
       warnings.push_back(at_line(path, number) + ": skipped: longer than any record");
       return;
     }
-    if (trim_end(line).empty()) return;
+    if (record_line_trimmed(line).empty()) return;
     std::string not_a_record;
     auto record = read_survey_record(line, not_a_record);
     if (!record) {
@@ -66,7 +61,7 @@ bool read_records(const std::string& path, std::vector<SurveyRecord>& records, s
 bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
   std::vector<std::string>& warnings = survey.warnings;
   auto each = [&](long number, const std::string& text, bool cut) {
-    const std::string_view line = trim_end(text);
+    const std::string_view line = record_line_trimmed(text);
     if (line.empty()) return;
     if (cut) {
       warnings.push_back(at_line(path, number) + ": skipped: longer than any record");
@@ -139,7 +134,7 @@ std::string folder_of(const std::string& path) {
 }  // namespace
 
 std::optional<SurveyRecord> read_survey_record(std::string_view line, std::string& why) {
-  line = trim_end(line);
+  line = record_line_trimmed(line);
   SurveyRecord r;
   r.values = read_replay_record(line);
   const ReplayRecord& v = r.values;

@@ -1,16 +1,11 @@
-// The configuration file BRONVELT2.INP: twelve lines in fixed order, read
-// once at start-up in free form (line 8 by column).
+// Start-up's reading of the configuration: BRONVELT2.INP in the working
+// directory (read by core/config.h) into the shared state, and the optional
+// bronvelt.conf.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 
-#include "core/text.h"
-
-// The configuration file, in the working directory.
-constexpr const char* CONFIG_FILE = "BRONVELT2.INP";
+#include "core/config.h"
 
 // The configuration values that live in the main program alone.
 struct MainLocals {
@@ -20,41 +15,6 @@ struct MainLocals {
   bool TESTMODE = false; // simulated ship
 };
 const MainLocals& main_locals();
-
-// The twelve lines' values, as read from the file (the tow distance still in
-// metres). A value left empty in the file stays zero or blank.
-struct ConfigValues {
-  int32_t BEARPORT = 0;
-  int32_t GPSPORT = 0;
-  int32_t FIXINT = 0;
-  int32_t LOGINT = 0;
-  double OLDTIME = 0;
-  double DEADTIME = 0;
-  double TOWDIST = 0;
-  Text<3> GPSID;
-  Text<40> GPSFMT;
-  int32_t LOGGPS = 0;
-  bool TESTMODE = false;
-  double SPEED = 0;
-  bool REPLAY = false;
-};
-
-// What stops start-up: the 1-based line and what is wrong, in the operator's
-// words (without the file's name).
-struct ConfigProblem {
-  int line = 0;
-  std::string text;
-};
-
-struct ConfigReading {
-  ConfigValues values;                  // complete only when there is no error
-  std::optional<ConfigProblem> error;   // the first fault met
-};
-
-// Reads the text of a configuration file: the twelve values in their order,
-// each checked against its line's range (listed in the README). A short
-// text, a value of the wrong type or one outside its range is the error.
-ConfigReading read_configuration_text(std::string_view text);
 
 // Started where there is no BRONVELT2.INP (from the desktop menu, in the home
 // directory): the operator is told so and offered a survey folder to open

@@ -45,6 +45,7 @@
 #include "plot/redraw.h"
 #include "record/dataout.h"
 #include "record/outfiles.h"
+#include "record/recordtexts.h"
 #include "record/replay.h"
 #include "serial/comport.h"
 #include "serial/gpsreader.h"
@@ -85,7 +86,7 @@ std::string padded(std::string_view s, std::size_t n) {
 
 // The course text of the "*" records: 15 blanks, heading, speed.
 void build_course_text() {
-  OUTLINE = std::string(15, ' ') + fixed_field(HEADING, 5, 0) + fixed_field(SPEED, 5, 1);
+  OUTLINE = COURSE_TEXT(HEADING, SPEED);
 }
 
 void read_clock_and_date() {

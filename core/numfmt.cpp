@@ -117,3 +117,10 @@ std::string labelled_field(const std::string& label, double value, int width, in
   const std::string field = fixed_field(value, width, decimals);
   return label + " " + field.substr(std::min(field.find_first_not_of(' '), field.size()));
 }
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}

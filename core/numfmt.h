@@ -41,6 +41,9 @@ struct NumberField {
 NumberField read_fixed_field(std::string_view columns, int decimals);
 NumberField read_int_field(std::string_view columns);
 
+// True when `s` is one or more of the digits 0-9 and nothing else.
+bool all_digits(std::string_view s);
+
 // A text quoted for a message: control characters and bytes beyond ASCII
 // shown as \xNN, so that a damaged file cannot write raw bytes to a screen.
 std::string visible_text(std::string_view text);

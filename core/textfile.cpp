@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 std::FILE* open_regular_file(const std::string& path, std::string& why) {
   // Without O_NONBLOCK, opening a FIFO with no writer would wait for one.
@@ -54,4 +55,41 @@ LineRead read_text_line(std::FILE* file, std::string& line, bool& cut, std::size
     cut = true;
   }
   return LineRead::LINE;
+}
+
+namespace {
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+}  // namespace
+
+FileRead read_text_lines(const std::string& path,
+                         const std::function<void(long number, const std::string& line, bool cut)>& each,
+                         std::string& why) {
+  FileHandle in{open_regular_file(path, why), &std::fclose};
+  if (!in) return FileRead::CANNOT_OPEN;
+  std::string line;
+  long number = 0;
+  bool cut = false;
+  LineRead read;
+  while ((read = read_text_line(in.get(), line, cut)) == LineRead::LINE) each(++number, line, cut);
+  if (read == LineRead::FAILED) {
+    why = std::strerror(errno);
+    return FileRead::CANNOT_READ;
+  }
+  return FileRead::DONE;
+}
+
+FileRead read_text_file(const std::string& path, std::string& text, std::string& why) {
+  FileHandle in{open_regular_file(path, why), &std::fclose};
+  if (!in) return FileRead::CANNOT_OPEN;
+  text.clear();
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, got);
+  if (std::ferror(in.get())) {
+    why = std::strerror(errno);
+    return FileRead::CANNOT_READ;
+  }
+  return FileRead::DONE;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // Longest line kept. A record is at most a few hundred characters; a line
@@ -22,3 +23,14 @@ std::FILE* open_regular_file(const std::string& path, std::string& why);
 // read past and dropped, and `cut` says so.
 enum class LineRead { LINE, END, FAILED };
 LineRead read_text_line(std::FILE* file, std::string& line, bool& cut, std::size_t limit = TEXT_LINE_LIMIT);
+
+// Reads the whole file at `path`, each line (as read_text_line gives it)
+// handed to `each` with its number from 1 and whether it was cut. What went
+// wrong, if anything, is in `why` (the system's reason).
+enum class FileRead { DONE, CANNOT_OPEN, CANNOT_READ };
+FileRead read_text_lines(const std::string& path,
+                         const std::function<void(long number, const std::string& line, bool cut)>& each,
+                         std::string& why);
+
+// The whole text of the file at `path`, with its line ends as they are.
+FileRead read_text_file(const std::string& path, std::string& text, std::string& why);

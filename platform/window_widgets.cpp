@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -27,9 +26,7 @@
 #include <mutex>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "platform/event_queue.h"
 #include "platform/textio.h"
 #include "platform/window_canvas.h"
 #include "platform/window_keys.h"
@@ -63,63 +60,19 @@ int32_t key_state(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 
 namespace {
 
-// Work for the GUI thread goes through a queue and a pipe of our own rather
-// than through Qt's queued calls: every hand-over is then a standard mutex or
-// a pipe, which a thread checker can follow (Qt's own are out of its sight).
-std::mutex posted_mutex;
-std::deque<std::function<void()>> posted;
-bool posts_open = false;
-int wake_pipe[2] = {-1, -1};
-
-void run_posted() {
-  char drained[64];
-  while (::read(wake_pipe[0], drained, sizeof drained) > 0) {
-  }
-  std::deque<std::function<void()>> work;
-  {
-    std::lock_guard<std::mutex> lock(posted_mutex);
-    work.swap(posted);
-  }
-  for (auto& fn : work) {
-    fn();
-    fn = nullptr;  // what it holds is let go at once (run_blocking waits for that)
-  }
-}
+EventQueue posted;
 
 }  // namespace
 
 void open_posts() {
-  if (wake_pipe[0] < 0 && ::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    std::perror("window layer: pipe");
-    std::abort();
-  }
-  auto* notifier = new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, gui.invoker);
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { run_posted(); });
-  std::lock_guard<std::mutex> lock(posted_mutex);
-  posts_open = true;
+  posted.open();
+  auto* notifier = new QSocketNotifier(posted.wake_fd(), QSocketNotifier::Read, gui.invoker);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { posted.run_posted(); });
 }
 
-void close_posts() {
-  std::deque<std::function<void()>> dropped;
-  {
-    std::lock_guard<std::mutex> lock(posted_mutex);
-    posts_open = false;
-    dropped.swap(posted);
-  }
-  // Dropped unrun here, outside the lock: a caller waiting in run_blocking
-  // is let go.
-}
+void close_posts() { posted.close(); }
 
-void post(std::function<void()> fn) {
-  {
-    std::lock_guard<std::mutex> lock(posted_mutex);
-    if (!posts_open) return;
-    posted.push_back(std::move(fn));
-  }
-  // A full pipe already has the GUI thread woken: the byte is not needed.
-  const char byte = 0;
-  [[maybe_unused]] ssize_t n = ::write(wake_pipe[1], &byte, 1);
-}
+void post(std::function<void()> fn) { posted.post(std::move(fn)); }
 
 void request_sync() {
   if (!sync_pending.exchange(true)) post([] {
@@ -150,25 +103,7 @@ void run_blocking(const std::function<void()>& fn) {
     return;
   }
   if (!gui_running) return;
-  // The notice is sent when the posted call is let go, run or not, so the
-  // wait also ends if the GUI thread closes without running it.
-  struct Handback {
-    std::mutex mutex;
-    std::condition_variable done_cv;
-    bool done = false;
-  } handback;
-  struct Notice {
-    Handback* to;
-    ~Notice() {
-      std::lock_guard<std::mutex> lock(to->mutex);
-      to->done = true;
-      to->done_cv.notify_all();
-    }
-  };
-  std::shared_ptr<Notice> notice(new Notice{&handback});
-  post([&fn, notice = std::move(notice)] { fn(); });
-  std::unique_lock<std::mutex> lock(handback.mutex);
-  handback.done_cv.wait(lock, [&] { return handback.done; });
+  posted.post_and_wait(fn);
 }
 
 QString to_qstring(std::string_view s) {

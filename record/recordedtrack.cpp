@@ -3,13 +3,14 @@
 
 #include <chrono>
 #include <cmath>
-#include <memory>
 
 #include <unistd.h>
 
 #include "core/civildate.h"
 #include "core/numfmt.h"
 #include "core/textfile.h"
+#include "record/recordline.h"
+#include "record/recordtexts.h"
 #include "record/replay.h"
 
 namespace {
@@ -17,30 +18,12 @@ namespace {
 // Two-digit years: the records were written from 1970 on.
 constexpr int CENTURY_PIVOT = 70;
 
-std::string_view trim_end(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 // Two digits of the line at column `first` (from 1); -1 when they are not.
 int two_digits(std::string_view line, std::size_t first) {
   if (line.size() < first + 1) return -1;
   char a = line[first - 1], b = line[first];
   if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
   return (a - '0') * 10 + (b - '0');
-}
-
-// The text of a course record: 15 blanks, the course (5 columns, 0
-// decimals), the speed (5 columns, 1 decimal); asterisks or blanks read NaN.
-void course_and_speed(std::string_view line, double& course, double& speed) {
-  auto field = [line](std::size_t first, int decimals) -> double {  // first: column from 1
-    std::string f = line.size() >= first ? std::string(line.substr(first - 1, 5)) : std::string();
-    f.resize(5, ' ');
-    const NumberField n = read_fixed_field(f, decimals);
-    return n.kind == NumberField::VALUE ? n.value : NAN;
-  };
-  course = field(55, 0);
-  speed = field(60, 1);
 }
 
 std::string folder_of(const std::string& path) {
@@ -51,42 +34,37 @@ std::string folder_of(const std::string& path) {
 // The positions of one file's records, in time order.
 bool positions_of(const std::string& path, std::vector<RecordedPosition>& points, std::vector<std::string>& warnings,
                   std::string& error) {
-  std::string why;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{open_regular_file(path, why), &std::fclose};
-  if (!in) {
-    error = "cannot open " + path + ": " + why;
-    return false;
-  }
-  std::string text;
-  long number = 0;
-  bool cut = false;
-  LineRead read;
-  while ((read = read_text_line(in.get(), text, cut)) == LineRead::LINE) {
-    ++number;
-    if (cut) continue;  // longer than any record: the record reader names it
-    const std::string_view line = trim_end(text);
-    if (line.size() < 38) continue;
+  auto each = [&](long number, const std::string& text, bool cut) {
+    if (cut) return;  // longer than any record: the record reader names it
+    const std::string_view line = record_line_trimmed(text);
+    if (line.size() < 38) return;
     const ReplayRecord r = read_replay_record(line);
     const std::optional<long long> time = record_seconds(line);
-    if (r.kind == ' ' || !time || !r.latitude || !r.longitude) continue;
-    if (*r.latitude == 0 && *r.longitude == 0) continue;  // no position yet
+    if (r.kind == ' ' || !time || !r.latitude || !r.longitude) return;
+    if (*r.latitude == 0 && *r.longitude == 0) return;  // no position yet
     RecordedPosition p{*time, *r.latitude, *r.longitude};
-    if (r.kind == '*') course_and_speed(line, p.course, p.speed);
+    if (r.kind == '*') {
+      const CourseText course = read_course_text(record_text(line));
+      p.course = course.course;
+      p.speed = course.speed;
+    }
     if (!points.empty() && p.time < points.back().time) {
       warnings.push_back(path + ", line " + std::to_string(number) +
                          ": earlier than the record before it: left out of the track");
-      continue;
+      return;
     }
     if (!points.empty() && p.time == points.back().time)
       points.back() = p;
     else
       points.push_back(p);
+  };
+  std::string why;
+  switch (read_text_lines(path, each, why)) {
+    case FileRead::DONE: return true;
+    case FileRead::CANNOT_OPEN: error = "cannot open " + path + ": " + why; return false;
+    case FileRead::CANNOT_READ: error = "cannot read " + path; return false;
   }
-  if (read == LineRead::FAILED) {
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
+  return false;
 }
 
 }  // namespace

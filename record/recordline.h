@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct RecordFields {
   long number = 0;                  // sequence number, 0..999
@@ -20,3 +21,11 @@ struct RecordFields {
 //   ....:....1....:....2....:....3....:....4....:
 //    14D.091203 031505   32.6968 -117.2791  45.0
 std::string RECORD_LINE(const RecordFields& FIELDS);
+
+// The text of a record line: column 40 on, as RECORD_LINE puts it (empty
+// when the line ends before).
+std::string_view record_text(std::string_view line);
+
+// A record line read back without the trailing blanks and carriage returns
+// that writing, or a copy through another system, may have left on it.
+std::string_view record_line_trimmed(std::string_view line);

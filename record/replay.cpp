@@ -120,13 +120,6 @@ std::string_view trim_blanks(std::string_view s) {
   return s;
 }
 
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // A blank field reads as 0; otherwise an optional sign and digits.
 std::optional<long> parse_whole(std::string_view field) {
   std::string_view s = trim_blanks(field);

@@ -13,13 +13,6 @@
 
 namespace {
 
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // Hour, minute and second as the writer puts them: two digits each, zero
 // padded (a blank field reads 0).
 std::optional<long> time_piece(std::string_view field) {

@@ -6,25 +6,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "core/civildate.h"
-#include "core/freeform.h"
+#include "core/config.h"
 #include "core/numfmt.h"
 #include "core/textfile.h"
 #include "geo/greatcircle.h"
 #include "geo/units.h"
+#include "record/recordline.h"
 
 namespace {
-
-std::string_view trim_end(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
 
 double to_0_360(double degrees) {
   double d = std::fmod(degrees, 360.0);
@@ -37,35 +31,27 @@ std::string at_line(const std::string& path, long line) { return path + ", line 
 bool read_records(const std::string& path, std::vector<SurveyRecord>& records, std::vector<std::string>& warnings,
                   std::string& error) {
   std::string why;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{open_regular_file(path, why), &std::fclose};
-  if (!in) {
-    error = "cannot open " + path + ": " + why;
-    return false;
-  }
-  std::string line;
-  long number = 0;
-  bool cut = false;
-  LineRead read;
-  while ((read = read_text_line(in.get(), line, cut)) == LineRead::LINE) {
-    ++number;
+  auto each = [&](long number, const std::string& line, bool cut) {
     if (cut) {
       warnings.push_back(at_line(path, number) + ": skipped: longer than any record");
-      continue;
+      return;
     }
-    if (trim_end(line).empty()) continue;
-    auto record = read_survey_record(line, why);
+    if (record_line_trimmed(line).empty()) return;
+    std::string not_a_record;
+    auto record = read_survey_record(line, not_a_record);
     if (!record) {
-      warnings.push_back(at_line(path, number) + ": skipped: " + why);
-      continue;
+      warnings.push_back(at_line(path, number) + ": skipped: " + not_a_record);
+      return;
     }
     record->line = number;
     records.push_back(std::move(*record));
+  };
+  switch (read_text_lines(path, each, why)) {
+    case FileRead::DONE: return true;
+    case FileRead::CANNOT_OPEN: error = "cannot open " + path + ": " + why; return false;
+    case FileRead::CANNOT_READ: error = "cannot read " + path + ": " + why; return false;
   }
-  if (read == LineRead::FAILED) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return false;
 }
 
 // The records of a FIX_ file: the whale fixes (code F), and the records of
@@ -74,29 +60,18 @@ bool read_records(const std::string& path, std::vector<SurveyRecord>& records, s
 // warning.
 bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
   std::vector<std::string>& warnings = survey.warnings;
-  std::string why;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{open_regular_file(path, why), &std::fclose};
-  if (!in) {
-    error = "cannot read " + path + ": " + why;
-    return false;
-  }
-  std::string text;
-  long number = 0;
-  bool cut = false;
-  LineRead read;
-  while ((read = read_text_line(in.get(), text, cut)) == LineRead::LINE) {
-    ++number;
-    const std::string_view line = trim_end(text);
-    if (line.empty()) continue;
+  auto each = [&](long number, const std::string& text, bool cut) {
+    const std::string_view line = record_line_trimmed(text);
+    if (line.empty()) return;
     if (cut) {
       warnings.push_back(at_line(path, number) + ": skipped: longer than any record");
-      continue;
+      return;
     }
-    const bool other_code = line.size() >= 6 && line[4] == ' ' && line[5] != 'F' &&
+    const bool other_code = line.size() >= 6 && line[4] == ' ' && line[5] != FIX_CODE &&
                             std::isalpha(static_cast<unsigned char>(line[5]));
     FixRecordReading reading = read_fix_record(line);
-    why = reading.error;
-    if (reading.record && reading.record->code != 'F' && !other_code) {
+    std::string why = reading.error;
+    if (reading.record && reading.record->code != FIX_CODE && !other_code) {
       why = "column 6 holds no record code";
     } else if (reading.record) {
       const FixRecord& f = *reading.record;
@@ -109,14 +84,15 @@ bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
               SurveyFixEvent{number, time, f, line.size() > 40 ? std::string(line.substr(40)) : std::string()});
         else
           survey.fixes.push_back(SurveyFix{number, time, f});
-        continue;
+        return;
       }
       why = "columns 15-20 are not a date (mmddyy)";
     }
     warnings.push_back(at_line(path, number) + ": skipped: " + why);
-  }
-  if (read == LineRead::FAILED) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
+  };
+  std::string why;
+  if (read_text_lines(path, each, why) != FileRead::DONE) {
+    error = "cannot read " + path + ": " + why;
     return false;
   }
   // No whale where the operator withdrew the fix, nor where an older fix file
@@ -130,32 +106,23 @@ bool read_fixes(const std::string& path, Survey& survey, std::string& error) {
   return true;
 }
 
-// Line 7 of BRONVELT2.INP, read as the live program reads it (free form, one
-// read per value, a read going on to the next line while it needs more).
+// The tow distance of the survey's BRONVELT2.INP, read by the live
+// program's own reader: the lines up to and including the tow distance must
+// be in their ranges, as the program would have started only then.
 bool tow_from_config(const std::string& path, double& metres, std::string& error) {
-  std::string why;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{open_regular_file(path, why), &std::fclose};
-  if (!in) {
-    error = "cannot open " + path + ": " + why;
+  std::string text, why;
+  switch (read_text_file(path, text, why)) {
+    case FileRead::DONE: break;
+    case FileRead::CANNOT_OPEN: error = "cannot open " + path + ": " + why; return false;
+    case FileRead::CANNOT_READ: error = "cannot read " + path + ": " + why; return false;
+  }
+  const ConfigReading reading = read_configuration_text(text);
+  if (reading.error && reading.error->setting <= TOW_DISTANCE_SETTING) {
+    error = "cannot read the tow distance (line 7) of " + path + ": at line " + std::to_string(reading.error->line) +
+            ", " + reading.error->text;
     return false;
   }
-  LineSource next = [&in](std::string& line) {
-    bool cut = false;
-    return read_text_line(in.get(), line, cut) == LineRead::LINE;
-  };
-  int32_t whole = 0;
-  double real = 0;
-  for (FreeTarget target : {FreeTarget{&whole}, FreeTarget{&whole}, FreeTarget{&whole}, FreeTarget{&whole},
-                            FreeTarget{&real}, FreeTarget{&real}, FreeTarget{&metres}}) {
-    if (read_free(next, {target}) != FreeResult::ok) {
-      error = "cannot read the tow distance (line 7) of " + path;
-      return false;
-    }
-  }
-  if (!(metres >= 0) || !std::isfinite(metres)) {
-    error = "the tow distance (line 7) of " + path + " is not a distance in metres";
-    return false;
-  }
+  metres = reading.values.TOWDIST;
   return true;
 }
 
@@ -167,7 +134,7 @@ std::string folder_of(const std::string& path) {
 }  // namespace
 
 std::optional<SurveyRecord> read_survey_record(std::string_view line, std::string& why) {
-  line = trim_end(line);
+  line = record_line_trimmed(line);
   SurveyRecord r;
   r.values = read_replay_record(line);
   const ReplayRecord& v = r.values;
@@ -211,7 +178,7 @@ std::optional<SurveyRecord> read_survey_record(std::string_view line, std::strin
   r.month = date->month;
   r.day = date->day;
   r.time = days_from_civil(date->year, date->month, date->day) * 86400 + *v.hour * 3600 + *v.minute * 60 + *v.second;
-  if (line.size() > 39) r.text = std::string(line.substr(39));
+  r.text = std::string(record_text(line));
   return r;
 }
 
@@ -261,7 +228,7 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
     survey.tow_nm = *options.tow_metres / METRES_PER_NM;
     survey.tow_from = "--tow";
   } else {
-    std::string config = folder_of(path) + "BRONVELT2.INP";
+    std::string config = folder_of(path) + CONFIG_FILE;
     double metres = SURVEY_DEFAULT_TOW_METRES;
     std::error_code exists_error;
     if (std::filesystem::exists(config, exists_error)) {

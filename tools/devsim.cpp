@@ -42,6 +42,7 @@
 #include "core/version.h"
 #include "geo/units.h"
 #include "record/recordline.h"
+#include "record/recordtexts.h"
 
 namespace {
 
@@ -865,9 +866,7 @@ int batch(Options& o) {
     advance(world, second);
     const Position polled = world.ship.at;
     if (clock_after(o, second).second % static_cast<int>(o.fix_every) == 0) {
-      const std::string text =
-          std::string(15, ' ') + fixed_field(world.ship.course, 5, 0) + fixed_field(o.speed, 5, 1);
-      record(o, r, false, '*', second, polled, text);
+      record(o, r, false, '*', second, polled, COURSE_TEXT(world.ship.course, o.speed));
     }
     while (next_b < second + 1 && next_b <= o.duration) {
       advance(world, next_b);

@@ -4,7 +4,6 @@
 // point with a red dot for the rest of the run and records it ("S").
 #include "ui/readout.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/numfmt.h"
@@ -14,6 +13,7 @@
 #include "platform/window.h"
 #include "plot/redraw.h"
 #include "record/dataout.h"
+#include "record/recordtexts.h"
 #include "ui/click.h"
 
 namespace {
@@ -44,15 +44,6 @@ double readout_at(const WorldPoint& point, int distance_decimals) {
   CBRGTEXT = fixed_field(CBEAR, 5, 0);
   CDSTTEXT = fixed_field(DIST, 6, distance_decimals);
   return DIST;
-}
-
-// Whole degrees and minutes of the magnitude (no sign, no hemisphere), as
-// the "S" record carries them: integer in 5 columns, minutes with 1 decimal.
-std::string degrees_and_minutes(double degrees) {
-  double magnitude = std::fabs(degrees);
-  double whole = std::trunc(magnitude);
-  if (!std::isfinite(whole) || whole >= 1e5) return "**********";
-  return int_field(static_cast<long long>(whole), 5) + fixed_field((magnitude - whole) * 60.0, 5, 1);
 }
 
 }  // namespace
@@ -88,7 +79,6 @@ void RIGHTCLICK() {
   REDRAW();
 
   RecordText text;
-  text.set(degrees_and_minutes(point.y) + degrees_and_minutes(point.x) + fixed_field(bearing, 5, 0) +
-           fixed_field(distance, 5, 1));
+  text.set(MARK_TEXT(point.y, point.x, bearing, distance));
   RECORD_EVENT(TRACK_AND_BACKUP, 'S', text);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

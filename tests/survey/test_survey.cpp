@@ -178,9 +178,31 @@ TEST(RecordedSurvey, FilesThatCannotBeUsedStopTheRead) {
   EXPECT_EQ(error, "cannot open VELT0904.315: No such file or directory");
 
   copy_fixture("VELT0904.315");
-  std::ofstream("BRONVELT2.INP") << "1\n2\n10\n1\n10\n30\n";  // no line 7
-  EXPECT_FALSE(read_survey("VELT0904.315", {}, s, error));
-  EXPECT_EQ(error, "cannot read the tow distance (line 7) of BRONVELT2.INP");
+  // The tow distance is read as the live program reads it, range and all.
+  const struct {
+    const char* name;
+    const char* config;
+    const char* error;
+  } configs[] = {
+      {"no line 7", "1\n2\n10\n1\n10\n30\n",
+       "cannot read the tow distance (line 7) of BRONVELT2.INP: at line 7, FILE ENDS BEFORE THE TOW DISTANCE"},
+      {"beyond its range", "1\n2\n10\n1\n10\n30\n10001\n",
+       "cannot read the tow distance (line 7) of BRONVELT2.INP: at line 7, THE TOW DISTANCE MUST BE METRES FROM 0 TO "
+       "10000, NOT 10001"},
+      {"an earlier line out of range", "1\n2\n10\n1\n-1\n30\n250\n",
+       "cannot read the tow distance (line 7) of BRONVELT2.INP: at line 5, THE OLD-LINE TIME MUST BE MINUTES FROM 0 TO "
+       "525600 (A YEAR), NOT -1"},
+  };
+  for (const auto& c : configs) {
+    std::ofstream("BRONVELT2.INP") << c.config;
+    EXPECT_FALSE(read_survey("VELT0904.315", {}, s, error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+  // A fault after the tow distance does not stop the offline tools: the
+  // lines they read are whole.
+  std::ofstream("BRONVELT2.INP") << "1\n2\n10\n1\n10\n30\n250\nGGA\n'(I2)'\n0\nMAYBE 10\nF\n";
+  ASSERT_TRUE(read_survey("VELT0904.315", {}, s, error)) << error;
+  EXPECT_DOUBLE_EQ(s.tow_nm, 250.0 / 1853.0);
   // --tow does without it.
   SurveyOptions tow;
   tow.tow_metres = 250;

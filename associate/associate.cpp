@@ -6,6 +6,8 @@
 #include <cmath>
 #include <deque>
 #include <unordered_map>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -30,7 +32,7 @@ constexpr double SEED_SPAN_S = 15 * 60;
 // apart along the leg, nautical miles, so that the line has a direction.
 constexpr double SEED_MIN_RUN_NM = 0.05;
 // Other waiting bearings on the pair's line needed to start a segment.
-constexpr int SEED_SUPPORT = 1;
+constexpr int SEED_SUPPORT = 2;
 // The gate: a bearing meets a prediction when its residual is within
 // GATE times the spread of bearing and prediction together.
 constexpr double GATE = 3.0;
@@ -42,12 +44,19 @@ constexpr double RHO_MIN_NM = 0.01;
 constexpr double RHO_MAX_NM = LINE_REACH_NM;
 // A group of an earlier leg is joined to a new leg's segment when it ended
 // at most this long before the segment began.
-constexpr double JOIN_GAP_S = 15 * 60;
-// The joined bearings' RMS residual may be at most this many sigmas.
+constexpr double JOIN_GAP_S = 10 * 60;
+// The joined bearings' RMS residual may be at most this many sigmas, and
+// their chi-square may exceed the two parts' own by at most JOIN_CHISQ (the
+// 99 % point of chi-square with 4 degrees of freedom: one whale across the
+// turn explains both parts about as well as each part alone).
 constexpr double JOIN_RMS = 1.5;
+constexpr double JOIN_CHISQ = 13.3;
+// A new leg's segment is offered to the earlier groups until it holds this
+// many bearings; later it is a whale of its own.
+constexpr std::size_t JOIN_UNTIL = 10;
 // How near the point a bearing's line must pass to take part in a group's
 // fit: the group's bearings are already chosen, so generously.
-constexpr double GROUP_CAPTURE_NM = 1.5;
+constexpr double GROUP_CAPTURE_NM = 3.0;
 
 struct Item {
   AssociateBearing b;
@@ -68,6 +77,7 @@ struct Segment {
   double first = 0, last = 0;                 // times of its first and newest bearing
   double coef[3] = {0, 0, 0};                 // cot(c) = coef[0] + coef[1] s + coef[2] s^2
   double cov[3][3] = {};                      // their covariance
+  double chisq = 0;                           // of the cones about the fitted line
 };
 
 // The bearing's place on the segment's leg: distance along it (s) and across
@@ -133,6 +143,9 @@ bool fit_line(const std::vector<std::pair<double, double>>& points, double sigma
     if (!invert3(m, inv)) return false;
     for (int i = 0; i < 3; ++i) seg.coef[i] = inv[i][0] * v[0] + inv[i][1] * v[1] + inv[i][2] * v[2];
     std::copy(&inv[0][0], &inv[0][0] + 9, &seg.cov[0][0]);
+    seg.chisq = 0;
+    for (auto [s, cone] : points)
+      seg.chisq += std::pow((cone - cone_of(seg.coef[0] + seg.coef[1] * s + seg.coef[2] * s * s)) / sigma, 2);
     if (points.size() < 4) break;
     const double bend = std::max(BEND_PRIOR * seg.coef[1] * seg.coef[1], 1e-3);
     bend_precision = 1.0 / (bend * bend);
@@ -199,8 +212,9 @@ struct Associator::State {
   bool attach(int number);
   bool seed(int number);
   void members_of(const Group& g, std::vector<int>& numbers) const;
-  bool fit_group(const Group& g, const std::vector<int>& numbers, WhaleFix& fix, double lat, double lon) const;
-  bool group_point(const Group& g, double& lat, double& lon) const;
+  bool fit_group(const Group& g, const std::vector<int>& numbers, WhaleFix& fix) const;
+  std::vector<std::pair<double, double>> group_points(const Group& g) const;
+  double join_cost(const Group& g, const Group& h) const;
   void try_join(Group& g, std::vector<CandidateEvent>& events);
   bool stand(Group& g, std::vector<CandidateEvent>& events);
   void release(Group& g, bool hold);
@@ -320,36 +334,47 @@ void Associator::State::members_of(const Group& g, std::vector<int>& numbers) co
   });
 }
 
-// Where to point the fit for a group: its candidate's fix, else its current
-// leg's line (the whale where the cones pass 90 degrees, rho off the line).
-bool Associator::State::group_point(const Group& g, double& lat, double& lon) const {
-  if (g.candidate && g.stands.fix.verdict != FixVerdict::NO_FIX) {
-    lat = g.stands.fix.lat, lon = g.stands.fix.lon;
-    return true;
+// Where to point the fit for a group: its candidate's fix (and the mirror's
+// while the side is open), else both sides of its current leg's line (the
+// whale where the cones pass 90 degrees, rho off the line).
+std::vector<std::pair<double, double>> Associator::State::group_points(const Group& g) const {
+  std::vector<std::pair<double, double>> points;
+  const WhaleFix& fix = g.stands.fix;
+  if (g.candidate && fix.verdict != FixVerdict::NO_FIX) {
+    points.push_back({fix.lat, fix.lon});
+    if (fix.mirror && fix.verdict != FixVerdict::RESOLVED) points.push_back({fix.mirror_lat, fix.mirror_lon});
+    return points;
   }
   const Segment& seg = g.legs.back();
-  if (!whale_like(seg)) return false;
+  if (!whale_like(seg)) return points;
   const double along = -seg.coef[0] / seg.coef[1], rho = -1.0 / seg.coef[1];
   const double a = rad(seg.axis);
-  // To port: left of the axis.
-  const double e = along * std::sin(a) - rho * std::cos(a), n = along * std::cos(a) + rho * std::sin(a);
-  lat = seg.ref_lat + n / 60.0;
-  lon = seg.ref_lon + e / (60.0 * std::cos(rad(seg.ref_lat)));
-  return true;
+  for (double side : {-1.0, 1.0}) {  // port, starboard
+    const double e = along * std::sin(a) + side * rho * std::cos(a), n = along * std::cos(a) - side * rho * std::sin(a);
+    points.push_back({seg.ref_lat + n / 60.0, seg.ref_lon + e / (60.0 * std::cos(rad(seg.ref_lat)))});
+  }
+  return points;
 }
 
-// FIX_WHALE of the bearings NUMBERS pointed at LAT, LON; true when it is an
-// honest fit of them all (a verdict, no POOR FIT, every bearing used).
-bool Associator::State::fit_group(const Group&, const std::vector<int>& numbers, WhaleFix& fix, double lat,
-                                  double lon) const {
+// FIX_WHALE of the bearings NUMBERS pointed at each of the group's points;
+// true when one is an honest fit of them all (a verdict, no POOR FIT, every
+// bearing used), the best of those in FIX.
+bool Associator::State::fit_group(const Group& g, const std::vector<int>& numbers, WhaleFix& fix) const {
   FixRequest request = request_for(settings);
-  request.lat = lat, request.lon = lon;
   for (int k : numbers) {
     request.bearings.push_back(bearing(k));
     request.bearings.back().side = 0;
   }
-  FIX_WHALE(request, fix);
-  return fix.verdict != FixVerdict::NO_FIX && !fix.poor && fix.n == static_cast<int>(numbers.size());
+  bool found = false;
+  for (auto [lat, lon] : group_points(g)) {
+    request.lat = lat, request.lon = lon;
+    WhaleFix tried;
+    FIX_WHALE(request, tried);
+    if (tried.verdict == FixVerdict::NO_FIX || tried.poor || tried.n != static_cast<int>(numbers.size())) continue;
+    if (!found || tried.chisq < fix.chisq) fix = tried;
+    found = true;
+  }
+  return found;
 }
 
 // Gives the group's bearings back to the waiting (or holds them out) and
@@ -367,36 +392,63 @@ void Associator::State::release(Group& g, bool hold) {
                groups.end());
 }
 
+// What joining the young group G (one leg) to the elder H costs: the
+// chi-square their bearings together add to the parts' own, plus the
+// swimming the joined fit needs against its prior. Infinite when they may
+// not be joined (the elder ended too long before, on the same leg, or the
+// fit of both is not honest, or misses by more than JOIN_RMS sigmas).
+double Associator::State::join_cost(const Group& g, const Group& h) const {
+  const Segment& seg = g.legs.back();
+  if (h.id == g.id || h.last > seg.first || seg.first - h.last > JOIN_GAP_S || h.size() < 3) return INFINITY;
+  double s;
+  if (on_leg(h.legs.back(), bearing(seg.members.front()), s)) return INFINITY;  // the same leg: no turn between
+  std::vector<int> mine, theirs;
+  members_of(g, mine);
+  members_of(h, theirs);
+  std::vector<int> both = theirs;
+  both.insert(both.end(), mine.begin(), mine.end());
+  WhaleFix fix;
+  if (!fit_group(h, both, fix) || fix.rms > JOIN_RMS * settings.sigma) return INFINITY;
+  // The parts alone: the elder's own fit when it has one of all its
+  // bearings, else its legs' lines; the segment's line.
+  double apart = seg.chisq;
+  if (h.candidate && h.stands.members.size() == theirs.size())
+    apart += h.stands.fix.chisq;
+  else
+    for (const Segment& leg : h.legs) apart += leg.chisq;
+  const double swim = settings.swim_mps > 0 ? std::pow(fix.speed / settings.swim_mps, 2) : 0;
+  const double cost = fix.chisq - apart + swim;
+  return cost > JOIN_CHISQ ? INFINITY : cost;
+}
+
 // Joins a new leg's segment to the group of an earlier leg it continues:
-// the one whose bearings and the segment's FIX_WHALE fits best.
+// the one it costs least to join, when no other young segment of a later
+// leg would cost that group less (each elder continues in one segment;
+// the other may join it as it grows).
 void Associator::State::try_join(Group& g, std::vector<CandidateEvent>& events) {
   if (g.joined || g.legs.size() != 1 || g.legs.back().members.size() < 3) return;
-  const Segment& seg = g.legs.back();
-  std::vector<int> mine, theirs, both;
+  if (g.legs.back().members.size() >= JOIN_UNTIL) {
+    g.joined = true;
+    return;
+  }
+  std::vector<int> mine;
   members_of(g, mine);
   Group* best = nullptr;
-  double best_rms = JOIN_RMS * settings.sigma;
-  WhaleFix best_fix;
+  double best_cost = INFINITY;
   for (Group& h : groups) {
-    if (h.id == g.id || h.last > seg.first || seg.first - h.last > JOIN_GAP_S) continue;
-    double s;
-    if (on_leg(h.legs.back(), bearing(seg.members.front()), s)) continue;  // the same leg: no turn between
-    if (h.size() < 3) continue;
-    members_of(h, theirs);
-    both = theirs;
-    both.insert(both.end(), mine.begin(), mine.end());
-    double lat, lon;
-    if (!group_point(h, lat, lon)) continue;
-    WhaleFix fix;
-    if (!fit_group(h, both, fix, lat, lon)) continue;
-    if (fix.rms < best_rms) best_rms = fix.rms, best = &h, best_fix = fix;
+    const double cost = join_cost(g, h);
+    if (cost < best_cost) best_cost = cost, best = &h;
   }
-  g.joined = true;
   if (!best) return;
+  for (const Group& other : groups)
+    if (other.id != g.id && !other.joined && other.legs.size() == 1 && other.legs.back().members.size() >= 3 &&
+        join_cost(other, *best) < best_cost)
+      return;
+  g.joined = true;
   // The elder group takes the segment; a candidate of the younger is absorbed.
   Group& elder = *best;
   for (int k : mine) items.at(k).group = elder.id;
-  elder.legs.push_back(seg);
+  elder.legs.push_back(g.legs.back());
   elder.strays.insert(elder.strays.end(), g.strays.begin(), g.strays.end());
   elder.last = std::max(elder.last, g.last);
   elder.joined = true;
@@ -418,9 +470,8 @@ bool Associator::State::stand(Group& g, std::vector<CandidateEvent>& events) {
   std::vector<int> numbers;
   members_of(g, numbers);
   if (static_cast<int>(numbers.size()) < settings.propose_at) return true;
-  double lat, lon;
   WhaleFix fix;
-  if (!group_point(g, lat, lon) || !fit_group(g, numbers, fix, lat, lon)) return false;
+  if (!fit_group(g, numbers, fix)) return false;
   Candidate c;
   c.number = g.candidate ? g.candidate : next_candidate++;
   c.members = numbers;

@@ -215,6 +215,7 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   Score grouped, naive;
   int proposed_total = 0;
   for (int k = 0; k < SURVEYS; ++k) {
+    if (getenv("DEBUG_CANDIDATES")) fprintf(stderr, "survey %d\n", k);
     const std::string ship = ship_args(random, k + 1);
     const std::string dir = "s" + std::to_string(k);
     ASSERT_TRUE(simulated::run_devsim(dir + "t", ship)) << ship;
@@ -237,6 +238,16 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
     const std::vector<Candidate> candidates = ASSOCIATE_ALL(bearings, AssociateSettings{});
     proposed_total += static_cast<int>(candidates.size());
     score(candidates, truth, grouped);
+    if (getenv("DEBUG_CANDIDATES")) {
+      std::printf("survey %d\n", k);
+      std::map<int,int> heard; for (auto& t : truth) ++heard[t.whale];
+      for (auto [w, n] : heard) std::printf("  whale %d: %d bearings\n", w, n);
+      for (const Candidate& c : candidates) {
+        std::printf("  cand %d %s n=%zu:", c.number, FIX_VERDICT_NAME(c.fix.verdict), c.members.size());
+        for (int m : c.members) std::printf(" %d@%.0f", truth[m].whale, truth[m].seconds);
+        std::printf("\n");
+      }
+    }
     score(by_time_gaps(bearings), truth, naive);
   }
   const double hours = SURVEYS * DURATION / 3600;

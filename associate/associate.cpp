@@ -6,8 +6,6 @@
 #include <cmath>
 #include <deque>
 #include <unordered_map>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -46,11 +44,13 @@ constexpr double RHO_MAX_NM = LINE_REACH_NM;
 // at most this long before the segment began.
 constexpr double JOIN_GAP_S = 10 * 60;
 // The joined bearings' RMS residual may be at most this many sigmas, and
-// their chi-square may exceed the two parts' own by at most JOIN_CHISQ (the
-// 99 % point of chi-square with 4 degrees of freedom: one whale across the
-// turn explains both parts about as well as each part alone).
+// their chi-square, with the swimming the joined fit needs against its
+// prior, may exceed the two parts' own by at most JOIN_CHISQ (one whale
+// across the turn explains both parts about as well as each part alone;
+// measured on the simulator's zigzags, 8 keeps more wrong joins out than
+// the 99 % point of chi-square, 13.3, and loses few right ones).
 constexpr double JOIN_RMS = 1.5;
-constexpr double JOIN_CHISQ = 13.3;
+constexpr double JOIN_CHISQ = 8.0;
 // A new leg's segment is offered to the earlier groups until it holds this
 // many bearings; later it is a whale of its own.
 constexpr std::size_t JOIN_UNTIL = 10;
@@ -215,6 +215,7 @@ struct Associator::State {
   bool fit_group(const Group& g, const std::vector<int>& numbers, WhaleFix& fix) const;
   std::vector<std::pair<double, double>> group_points(const Group& g) const;
   double join_cost(const Group& g, const Group& h) const;
+  void drop(Group& g, int number);
   void try_join(Group& g, std::vector<CandidateEvent>& events);
   bool stand(Group& g, std::vector<CandidateEvent>& events);
   void release(Group& g, bool hold);
@@ -314,10 +315,10 @@ bool Associator::State::seed(int number) {
   best.push_back(number);
   std::sort(best.begin(), best.end(),
             [&](int x, int y) { return bearing(x).time < bearing(y).time || (bearing(x).time == bearing(y).time && x < y); });
-  Group g;
-  g.id = next_group++;
   leg.members = best;
   if (!refit_segment(leg) || !whale_like(leg)) return false;
+  Group g;
+  g.id = next_group++;
   g.legs.push_back(leg);
   g.last = leg.last;
   for (int k : best) items.at(k).group = g.id;
@@ -375,6 +376,14 @@ bool Associator::State::fit_group(const Group& g, const std::vector<int>& number
     found = true;
   }
   return found;
+}
+
+// The bearing NUMBER leaves the group and waits.
+void Associator::State::drop(Group& g, int number) {
+  for (Segment& s : g.legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), number), s.members.end());
+  g.strays.erase(std::remove(g.strays.begin(), g.strays.end(), number), g.strays.end());
+  items.at(number).group = 0;
+  if (!g.legs.back().members.empty()) refit_segment(g.legs.back());
 }
 
 // Gives the group's bearings back to the waiting (or holds them out) and
@@ -556,14 +565,9 @@ std::vector<CandidateEvent> Associator::add(const AssociateBearing& bearing) {
                                 return e.kind == CandidateEventKind::ABSORBED && e.into == e.candidate.number;
                               }),
                events.end());
-  if (!st.stand(*g, events) && g->candidate) {
-    // The candidate fitted before this bearing and not with it: the bearing
-    // is not its whale's, it waits.
-    for (Segment& s : g->legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), bearing.number), s.members.end());
-    g->strays.erase(std::remove(g->strays.begin(), g->strays.end(), bearing.number), g->strays.end());
-    st.items.at(bearing.number).group = 0;
-    if (!g->legs.back().members.empty()) st.refit_segment(g->legs.back());
-  }
+  // A candidate that fitted before this bearing and not with it: the
+  // bearing is not its whale's, it waits.
+  if (!st.stand(*g, events) && g->candidate) st.drop(*g, bearing.number);
   return events;
 }
 

@@ -201,6 +201,10 @@ struct Associator::State {
   double newest = -INFINITY;             // time of the newest bearing taken
 
   const FixBearing& bearing(int number) const { return items.at(number).b.bearing; }
+  // Orders bearing numbers by time (by number within a second).
+  auto by_time() const {
+    return [this](int x, int y) { return bearing(x).time < bearing(y).time || (bearing(x).time == bearing(y).time && x < y); };
+  }
   Group* group(int id) {
     for (Group& g : groups)
       if (g.id == id) return &g;
@@ -209,6 +213,7 @@ struct Associator::State {
 
   std::vector<CandidateEvent> forget(double now);
   bool refit_segment(Segment& seg);
+  bool fits_line(Segment& seg);
   bool attach(int number);
   bool seed(int number);
   void members_of(const Group& g, std::vector<int>& numbers) const;
@@ -250,25 +255,38 @@ bool Associator::State::refit_segment(Segment& seg) {
   return fit_line(points, settings.sigma, seg);
 }
 
+// Refits the segment; false when its cones spread about its line more than
+// SIGMA explains (the chi-square test at 1 %, from 5 bearings on).
+bool Associator::State::fits_line(Segment& seg) {
+  const int n = static_cast<int>(seg.members.size());
+  return refit_segment(seg) && (n <= 4 || seg.chisq <= CHISQ_POINT(0.99, n - 3));
+}
+
 // Joins the bearing to the segment of its leg that predicts it best within
 // the gate.
 bool Associator::State::attach(int number) {
   const FixBearing& b = bearing(number);
   Group* best = nullptr;
+  Segment grown;
   double best_score = GATE * GATE;
   for (Group& g : groups) {
-    Segment& seg = g.legs.back();
+    const Segment& seg = g.legs.back();
     double s;
     if (b.time - seg.last > SEGMENT_GAP_S || !on_leg(seg, b, s)) continue;
     double cone, spread;
     predict(seg, s, cone, spread);
     const double score = std::pow(b.cone - cone, 2) / (settings.sigma * settings.sigma + spread * spread);
-    if (score < best_score) best_score = score, best = &g;
+    if (score >= best_score) continue;
+    // Two whales whose cones differ by less than the gate (far ahead of
+    // both, say) give a line that misfits them both as they part: the
+    // segment keeps to one line while its cones spread as SIGMA explains.
+    Segment tried = seg;
+    tried.members.push_back(number);
+    if (!fits_line(tried)) continue;
+    best_score = score, best = &g, grown = tried;
   }
   if (!best) return false;
-  Segment& seg = best->legs.back();
-  seg.members.push_back(number);
-  refit_segment(seg);
+  best->legs.back() = grown;
   best->last = b.time;
   items.at(number).group = best->id;
   return true;
@@ -313,10 +331,39 @@ bool Associator::State::seed(int number) {
   }
   if (best.empty()) return false;
   best.push_back(number);
-  std::sort(best.begin(), best.end(),
-            [&](int x, int y) { return bearing(x).time < bearing(y).time || (bearing(x).time == bearing(y).time && x < y); });
+  std::sort(best.begin(), best.end(), by_time());
   leg.members = best;
   if (!refit_segment(leg) || !whale_like(leg)) return false;
+  // Bearings of a whale that already has a segment of this leg (ones its
+  // gate let pass at first) would start a second one: most of them on the
+  // line of a segment of 5 or more, they go to it instead, each as attach
+  // would take it.
+  for (Group& h : groups) {
+    const Segment& seg = h.legs.back();
+    double s;
+    if (b.time - seg.last > SEGMENT_GAP_S || !on_leg(seg, b, s)) continue;
+    std::vector<int> on_line;
+    for (int k : best) {
+      double sk, cone, spread;
+      on_leg(seg, bearing(k), sk);
+      predict(seg, sk, cone, spread);
+      if (std::pow(bearing(k).cone - cone, 2) < GATE * GATE * (settings.sigma * settings.sigma + spread * spread))
+        on_line.push_back(k);
+    }
+    if (seg.members.size() < 5 || 2 * on_line.size() <= best.size()) continue;
+    bool taken = false;
+    for (int k : on_line) {
+      Segment tried = seg;
+      tried.members.push_back(k);
+      std::sort(tried.members.begin(), tried.members.end(), by_time());
+      if (!fits_line(tried)) continue;
+      h.legs.back() = tried;
+      h.last = std::max(h.last, tried.last);
+      items.at(k).group = h.id;
+      taken = true;
+    }
+    if (taken) return items.at(number).group != 0;
+  }
   Group g;
   g.id = next_group++;
   g.legs.push_back(leg);
@@ -330,9 +377,7 @@ void Associator::State::members_of(const Group& g, std::vector<int>& numbers) co
   numbers.clear();
   for (const Segment& s : g.legs) numbers.insert(numbers.end(), s.members.begin(), s.members.end());
   numbers.insert(numbers.end(), g.strays.begin(), g.strays.end());
-  std::sort(numbers.begin(), numbers.end(), [&](int x, int y) {
-    return bearing(x).time < bearing(y).time || (bearing(x).time == bearing(y).time && x < y);
-  });
+  std::sort(numbers.begin(), numbers.end(), by_time());
 }
 
 // Where to point the fit for a group: its candidate's fix (and the mirror's

@@ -21,33 +21,43 @@
 // square term, held small by a prior scaled to b^2, takes up a whale swimming
 // across the track, which bends the line slowly. A new bearing joins the
 // segment of its leg whose prediction it meets best within the gate (its
-// residual against sigma and the prediction's own spread); one that joins
-// none waits, and three waiting bearings of one leg on one line (a pair
-// spans the line, a third confirms it) start a segment. Clutter (random
-// angles) seldom lies on a line with two other bearings and is left waiting
-// until the window forgets it.
+// residual against sigma and the prediction's own spread), unless the
+// segment's cones would then spread about its line more than sigma explains
+// (a chi-square test at 1 %: two whales whose cones ran together far ahead
+// part as the ship comes up). One that joins none waits, and four waiting
+// bearings of one leg on one line (a pair spans the line, two more confirm
+// it) start a segment; when most of them lie on the line of an established
+// segment of that leg they go to it instead. Clutter (random angles)
+// seldom lies on a line with three other bearings and is left waiting until
+// the window forgets it.
 // A turn ends every segment's leg. The side and the depth come out of the
-// fit only when the legs are put together: a segment of the new leg is
-// joined to a group of an earlier leg that ended shortly before when
-// FIX_WHALE of their bearings together fits without a POOR FIT (the best
-// such group when there are several). Bearings taken in the turn itself
-// (the axis still swinging) belong to no leg; they join a candidate whose
-// fix predicts them within the gate.
+// fit only when the legs are put together: a segment of the new leg (3 to
+// 9 bearings) is joined to the group of an earlier leg that ended at most
+// 10 minutes before it began when FIX_WHALE of their bearings together fits
+// honestly, with an RMS residual within 1.5 sigma, and their chi-square plus
+// the swimming it needs (against its prior) exceeds the parts' own by at
+// most 8; of several such groups the cheapest, and only when no other young
+// segment would join that group more cheaply (each group continues in one
+// segment).
 // A group's candidate keeps its number while it grows; when two candidates'
-// groups are joined the younger one is absorbed into the elder.
+// groups are joined the younger one is absorbed into the elder. A bearing
+// that makes a candidate's fit dishonest leaves it again and waits.
 //
 // Work per bearing: the segments of its leg are predicted (a few numbers
-// each), the waiting bearings of its leg are tried in pairs with it only when
-// it joins no segment, and FIX_WHALE runs only for the groups that grew and
-// for joins between a new leg's segment and the groups that ended near it.
+// each); only when it joins none are the waiting bearings of its leg in the
+// last 15 minutes tried in pairs with it; FIX_WHALE runs for the group that
+// grew (once for each side while the side is open) and, for a young segment
+// of a new leg, for each group that ended within 10 minutes before it.
 //
-// Limits. Two whales whose lines in (s, cot c) cross give bearings near the
-// crossing to the one they fit best; two whales on nearly the same line (the
-// same distance and the same passing point, one on each side) stay one
-// group until a turn, and the fit then shows a POOR FIT or the join fails.
-// A whale heard on only one leg keeps the side open (AMBIGUOUS). A whale
-// that swims fast across the track bends its line more than the prior
-// allows and may be cut into two segments of one leg.
+// Limits, measured on the simulator's zigzag surveys (2 to 5 deep, swimming
+// whales, a tenth of the bearings clutter): two whales whose cones run
+// within a few degrees of each other on a leg (the same passing point and
+// distance from the array's line, either side) share a segment; bearings
+// taken while the array swings through a turn (about 4 minutes a turn)
+// belong to no leg and to no candidate; a whale heard on one leg only keeps
+// its side open (AMBIGUOUS); across a turn the cones leave the whale's depth
+// and swimming free enough that a whale that starts calling just after a
+// turn may be joined to one that stopped just before it.
 #pragma once
 
 #include <memory>

@@ -177,13 +177,12 @@ bool whale_like(const Segment& seg) {
 struct Group {
   int id = 0;
   std::vector<Segment> legs;     // in time order; the last is the current leg
-  std::vector<int> strays;       // bearings of no leg (taken in a turn) that the fix took
   int candidate = 0;             // its number once proposed
   Candidate stands;              // the candidate as it stood when it last grew
   bool joined = false;           // its current leg's segment was already joined to an earlier group
   double last = 0;               // time of its newest bearing
   int size() const {
-    int n = static_cast<int>(strays.size());
+    int n = 0;
     for (const Segment& s : legs) n += static_cast<int>(s.members.size());
     return n;
   }
@@ -376,7 +375,6 @@ bool Associator::State::seed(int number) {
 void Associator::State::members_of(const Group& g, std::vector<int>& numbers) const {
   numbers.clear();
   for (const Segment& s : g.legs) numbers.insert(numbers.end(), s.members.begin(), s.members.end());
-  numbers.insert(numbers.end(), g.strays.begin(), g.strays.end());
   std::sort(numbers.begin(), numbers.end(), by_time());
 }
 
@@ -402,31 +400,30 @@ std::vector<std::pair<double, double>> Associator::State::group_points(const Gro
   return points;
 }
 
-// FIX_WHALE of the bearings NUMBERS pointed at each of the group's points;
-// true when one is an honest fit of them all (a verdict, no POOR FIT, every
-// bearing used), the best of those in FIX.
+// FIX_WHALE of the bearings NUMBERS pointed at the group's points in turn
+// (the fit weighs the mirror side itself; the other point serves when the
+// first one's lines do not take in every bearing); true with the first
+// honest fit of them all (a verdict, no POOR FIT, every bearing used) in FIX.
 bool Associator::State::fit_group(const Group& g, const std::vector<int>& numbers, WhaleFix& fix) const {
   FixRequest request = request_for(settings);
   for (int k : numbers) {
     request.bearings.push_back(bearing(k));
     request.bearings.back().side = 0;
   }
-  bool found = false;
   for (auto [lat, lon] : group_points(g)) {
     request.lat = lat, request.lon = lon;
     WhaleFix tried;
     FIX_WHALE(request, tried);
     if (tried.verdict == FixVerdict::NO_FIX || tried.poor || tried.n != static_cast<int>(numbers.size())) continue;
-    if (!found || tried.chisq < fix.chisq) fix = tried;
-    found = true;
+    fix = tried;
+    return true;
   }
-  return found;
+  return false;
 }
 
 // The bearing NUMBER leaves the group and waits.
 void Associator::State::drop(Group& g, int number) {
   for (Segment& s : g.legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), number), s.members.end());
-  g.strays.erase(std::remove(g.strays.begin(), g.strays.end(), number), g.strays.end());
   items.at(number).group = 0;
   if (!g.legs.back().members.empty()) refit_segment(g.legs.back());
 }
@@ -503,7 +500,6 @@ void Associator::State::try_join(Group& g, std::vector<CandidateEvent>& events) 
   Group& elder = *best;
   for (int k : mine) items.at(k).group = elder.id;
   elder.legs.push_back(g.legs.back());
-  elder.strays.insert(elder.strays.end(), g.strays.begin(), g.strays.end());
   elder.last = std::max(elder.last, g.last);
   elder.joined = true;
   if (g.candidate) {
@@ -555,7 +551,6 @@ std::vector<CandidateEvent> Associator::State::forget(double now) {
     any = true;
     Group* g = group(gid);
     for (Segment& s : g->legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), k), s.members.end());
-    g->strays.erase(std::remove(g->strays.begin(), g->strays.end(), k), g->strays.end());
   }
   if (!any) return events;
   for (Group& g : groups) {

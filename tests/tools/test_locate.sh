@@ -120,6 +120,30 @@ out=$("$LOCATE" VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --nmea -
 [[ $(sed -n 2p <<<"$out") == 2026-03-15T09:24:50,* ]] || fail "the row's time changed: $out"
 decode "$(sed -n 2p <<<"$out")" "$(sed -n 3p <<<"$out")" SD 08:24:50 || fail "--talker, --utc-offset: $out"
 
+# --associate: the run's bearings grouped as the live program groups them,
+# nobody confirming. The whale heard through the turn is one candidate,
+# RESOLVED by its own bearings, near the whale; its members are the recorded
+# times of its bearings, in order, as many as the fit used, the first and
+# last of them the row's first and last. The straight leg alone (--from
+# 0906 --to 0914) leaves the side open. The operator's bearing typed at 60
+# degrees (09:16:35) points elsewhere and is in no candidate.
+ASSOCIATE_HEADER=whale,first,last,members,time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,mirror_lat,mirror_lon,mirror_rms_deg
+out=$("$LOCATE" VELT0904.315 --associate 2>err.txt) || fail "--associate: exit $?: $(cat err.txt)"
+[ "$(sed -n 1p <<<"$out")" = "$ASSOCIATE_HEADER" ] || fail "--associate header: $(sed -n 1p <<<"$out")"
+[ "$(wc -l <<<"$out")" -eq 2 ] || fail "--associate: want one candidate: $out"
+row=$(sed -n 2p <<<"$out")
+awk -F, '{
+    n = split($4, m, " "); if ($1 != 1 || n != $6 || n < 30) { print "whale " $1 ", " n " members, n " $6; exit 1 }
+    for (i = 2; i <= n; i++) if (m[i] <= m[i - 1]) { print "members out of order at " m[i]; exit 1 }
+    gsub(/[-:T]/, "", $2); gsub(/[-:T]/, "", $3)
+    if (substr($2, 9) != m[1] || substr($3, 9) != m[n] || $5 != substr($3, 1, 4) "-" substr($3, 5, 2) "-" substr($3, 7, 2) "T" substr(m[n], 1, 2) ":" substr(m[n], 3, 2) ":" substr(m[n], 5, 2)) {
+      print "first " $2 ", last " $3 ", time " $5 " against the members"; exit 1 }
+    if ($4 ~ /091635/) { print "the typed bearing is a member"; exit 1 } }' <<<"$row" ||
+  fail "--associate row: $row"
+r3=$(check_row "$(cut -d, -f5- <<<"$row")" RESOLVED 0.4) || fail "--associate: $r3 ($row)"
+row=$("$LOCATE" VELT0904.315 --associate --from 0906 --to 0914 2>err.txt | sed -n 2p)
+[[ $(cut -d, -f15 <<<"$row") == AMBIGUOUS ]] || fail "--associate on the straight leg: $row"
+
 [[ $("$LOCATE" --version) =~ ^bronvelt-locate\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $("$LOCATE" --version)"
 "$LOCATE" --help | grep -q "^Usage: bronvelt-locate FILE" || fail "--help"
 
@@ -142,6 +166,10 @@ cases=(
   "2|--array-depth wants a depth in metres from 0 to 1000, not '-1'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --array-depth -1"
   "2|--talker goes with --nmea|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --talker SD"
   "2|unknown option '--capture'|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --capture 1"
+  "2|--associate finds the whales itself: no --near|VELT0904.315 --associate --near 57.546,-6.938"
+  "2|--associate writes no sentences: no --nmea|VELT0904.315 --associate --nmea"
+  "2|--from and --to go together|VELT0904.315 --associate --from 0904"
+  "1|cannot open NOSUCH.315|NOSUCH.315 --associate"
   "2|one track file only, not also 'LOG_0904.315'|VELT0904.315 LOG_0904.315 --from 0904 --to 0925 --near 57.546,-6.938"
   "1|cannot open NOSUCH.315|NOSUCH.315 --from 0904 --to 0925 --near 57.546,-6.938"
 )
@@ -162,4 +190,4 @@ status=0
 [ "$status" = 1 ] && grep -q "cannot read the tow distance (line 7) of BRONVELT2.INP" err.txt ||
   fail "unreadable line 7: exit $status, $(cat err.txt)"
 
-echo "locate: through the turn $r1; straight leg $r2"
+echo "locate: through the turn $r1; straight leg $r2; candidate $r3"

@@ -2,7 +2,7 @@
 // the zone alarm and the bridge's resends forget it in one place; its
 // number is not given again, so the records and the bridge never confuse
 // two whales.
-#include "ui/withdrawfix.h"
+#include "whales/withdrawfix.h"
 
 #include <cmath>
 #include <string>
@@ -11,9 +11,9 @@
 #include "geo/greatcircle.h"
 #include "platform/textio.h"
 #include "record/fixfile.h"
-#include "ui/bridgefeed.h"
-#include "ui/whalefix.h"
-#include "ui/zonealarm.h"
+#include "whales/bridgefeed.h"
+#include "whales/whalefix.h"
+#include "whales/zonealarm.h"
 
 namespace {
 

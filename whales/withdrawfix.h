@@ -1,12 +1,7 @@
 // Taking back a whale fix: a fix made by mistake (F pressed twice at one
 // crossing, a click on the wrong lines) is withdrawn by the operator with
-// key W or "Withdraw fix at cursor" in the Whale menu, the cursor on it.
+// a key or the Whale menu (ui/keys.h), the cursor on it.
 #pragma once
-
-#include <cstdint>
-
-// The key of "Withdraw fix at cursor" in the Whale menu.
-constexpr int32_t WITHDRAW_FIX_KEY = 'W';
 
 // Withdraws the newest fix on the plot whose cross, or mirror diamond, lies
 // within the fix's capture distance (FIX_CAPTURE_NM) of the cursor: recorded

@@ -18,7 +18,7 @@
 #include "ui/click.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"
-#include "ui/zonealarm.h"
+#include "whales/zonealarm.h"
 
 namespace {
 

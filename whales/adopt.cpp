@@ -3,7 +3,6 @@
 // recorded, reported, sent and checked alike.
 #include "whales/adopt.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/numfmt.h"
@@ -23,9 +22,6 @@ namespace {
 std::string position_of(double lat, double lon) {
   return position_text(lat, 'N', 'S') + " " + position_text(lon, 'E', 'W');
 }
-
-// A number's field without the leading blanks of its right-justification.
-std::string bare(const std::string& field) { return field.substr(std::min(field.find_first_not_of(' '), field.size())); }
 
 // How the operator reads the verdict; the fix file writes OTHER_SIDE. An
 // OTHER SIDE fix is made where the bearings fit, across from the click.
@@ -68,10 +64,10 @@ std::string report_line(const WhaleFix& fix, const WhaleMark& mark, const FixRec
                      " BEARINGS  " + labelled_field("RMS", fix.rms, 5, 2) + " DEG  " +
                      labelled_field("95% ELLIPSE", fix.major, 6, 3) + " " + labelled_field("X", fix.minor, 6, 3) +
                      " NM, " + labelled_field("MAJOR AXIS", fix.orient, 5, 0) + "  " +
-                     labelled_field("DEPTH", fix.depth, 5, 0) + " M (" + bare(fixed_field(fix.depth_lo, 5, 0)) +
-                     " TO " + bare(fixed_field(fix.depth_hi, 5, 0)) + ")  ";
+                     labelled_field("DEPTH", fix.depth, 5, 0) + " M (" + bare_field(fix.depth_lo, 5, 0) +
+                     " TO " + bare_field(fix.depth_hi, 5, 0) + ")  ";
   if (fix.poor)
-    line += "POOR FIT (THE BEARINGS SPREAD MORE THAN " + bare(fixed_field(SETTINGS.fix_sigma_deg, 5, 1)) +
+    line += "POOR FIT (THE BEARINGS SPREAD MORE THAN " + bare_field(SETTINGS.fix_sigma_deg, 5, 1) +
             " DEG: THE ELLIPSE IS WIDENED)  ";
   if (fix.stale > 0) line += std::to_string(fix.stale) + " STALE BEARINGS LEFT OUT  ";
   line += verdict_words(clicked);

@@ -35,9 +35,6 @@ std::string upper(std::string s) {
   return s;
 }
 
-// A number's field without the leading blanks of its right-justification.
-std::string bare(const std::string& field) { return field.substr(std::min(field.find_first_not_of(' '), field.size())); }
-
 // The ship's track of the replayed survey, from its recorded positions (the
 // log file's fixes when it is there). A file that cannot be read leaves the
 // track empty: its bearings cannot be placed, and the fix says so.
@@ -116,7 +113,7 @@ void FIX_WHALE_AT_CURSOR() {
   FIX_WHALE(request, fix);
   if (fix.verdict == FixVerdict::NO_FIX) {
     std::string line = " WHALE FIX: NO FIX: " + upper(fix.reason) + " (" + std::to_string(fix.n) + " BEARINGS WITHIN " +
-                       bare(fixed_field(request.capture, 4, 2)) + " NM OF THE CURSOR";
+                       bare_field(request.capture, 4, 2) + " NM OF THE CURSOR";
     if (fix.stale > 0) line += ", " + std::to_string(fix.stale) + " LEFT OUT: TAKEN WHILE THE GPS POSITION WAS STALE";
     write_line(MAIN_WINDOW, line + ")");
     return;

@@ -1,6 +1,6 @@
-// The steps of adopting a fix, each in its own routine, so that a way of
-// making a fix (at the cursor today) calls one routine and every fix is
-// recorded, reported, sent and checked alike.
+// The steps of adopting a fix, each in its own routine: every way of making
+// a fix calls ADOPT_WHALE_FIX, so every fix is recorded, reported, sent and
+// checked alike.
 #include "whales/adopt.h"
 
 #include <string>

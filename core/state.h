@@ -90,9 +90,10 @@ struct SharedState {
   double ZONERANGE = 0;                // its range then from the zone's centre, metres
   Text<8> ZONETIME;                    // when it was raised, hh:mm:ss
 
-  // --- Bridge feed (never in a replay)
-  std::map<int32_t, double> feed_utc_s;  // UTC time each fix of this run was sent with, seconds of the
-                                         // day, by fix number; a fix read back has none
+  // --- Bridge feed (sends nothing in a replay)
+  std::map<int32_t, double> feed_utc_s;  // UTC time of each fix made in this run, seconds of the day, by
+                                         // fix number: every sentence of the fix carries it; a fix read
+                                         // back has none
 
   // --- Ship
   double CURLAT = 0, CURLONG = 0;    // current ship position, degrees; the plot's centre

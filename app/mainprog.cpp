@@ -49,11 +49,11 @@
 #include "record/replay.h"
 #include "serial/comport.h"
 #include "serial/gpsreader.h"
-#include "ui/bridgefeed.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"
-#include "ui/whalefix.h"
-#include "ui/zonealarm.h"
+#include "whales/bridgefeed.h"
+#include "whales/whalefix.h"
+#include "whales/zonealarm.h"
 #include "geo/units.h"
 
 namespace {

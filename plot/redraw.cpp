@@ -12,6 +12,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/agerules.h"
 #include "core/packedclock.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -206,10 +207,7 @@ std::string ZONE_BANNER_TEXT(int COLUMNS) {
   return text;
 }
 
-double PLOT_LONG(double LON) {
-  if (!std::isfinite(LON) || std::fabs(LON - CURLONG) <= 180.0) return LON;
-  return CURLONG + std::remainder(LON - CURLONG, 360.0);
-}
+double PLOT_LONG(double LON) { return LONG_SEEN_FROM(LON, CURLONG); }
 
 double TRUE_LONG(double X) {
   if (!std::isfinite(X) || std::fabs(X) <= 180.0) return X;
@@ -220,10 +218,6 @@ double DEGREES_PER_PIXEL() {
   const int h = drawing_height();
   return 2.0 * SCALE / (h > 0 ? h : 600);
 }
-
-double BEARING_AGE(long IBEAR, int32_t NOW) { return minutes_elapsed(XPACKXX[IBEAR], NOW); }
-
-bool WHALE_FIX_YOUNG(const WhaleMark& fix, int32_t NOW) { return minutes_elapsed(fix.pack, NOW) <= DEADTIME; }
 
 void DRAWLINES(int32_t IBEAR, int16_t ICOLOR) {
   SETCOLOR(ICOLOR);

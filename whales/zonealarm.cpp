@@ -2,13 +2,14 @@
 // bridge/zone.h, the same rule the bridge is told by), raising the alarm for
 // each new one, and its acknowledgement. The banner and the zone are drawn by
 // REDRAW from the shared state kept here.
-#include "ui/zonealarm.h"
+#include "whales/zonealarm.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "bridge/zone.h"
+#include "core/agerules.h"
 #include "core/numfmt.h"
 #include "core/packedclock.h"
 #include "core/settings.h"
@@ -21,19 +22,37 @@
 
 namespace {
 
-// The banner as it stands, to tell whether a check changed it.
-std::string banner_shown() { return ZONEALARM ? ZONE_BANNER_TEXT(1000) : std::string(); }
+// What the operator sees of the alarm: nothing while it is down; while it is
+// up, the whales inside with their distances, the whale that raised it and
+// when, and where the zone lies. A check that changes none of it needs no
+// repaint.
+struct AlarmShown {
+  bool up = false;
+  std::vector<ZoneMark> inside;
+  int32_t raised_by = 0;
+  double raised_range_m = 0;
+  std::string raised_at;
+  double centre_lat = 0, centre_lon = 0;
+  bool operator==(const AlarmShown&) const = default;
+};
+
+AlarmShown alarm_shown() {
+  AlarmShown shown;
+  if (!ZONEALARM) return shown;
+  shown.up = true;
+  for (long i = 1; i <= NZONE; ++i) shown.inside.push_back(ZONEXX[i]);
+  shown.raised_by = ZONEFIX;
+  shown.raised_range_m = ZONERANGE;
+  shown.raised_at = ZONETIME.trimmed();
+  shown.centre_lat = ZONELAT;
+  shown.centre_lon = ZONELONG;
+  return shown;
+}
 
 std::string clock_text() {
   int16_t h = 0, m = 0, s = 0, hundredths = 0;
   READ_CLOCK(h, m, s, hundredths);
   return two_digits(h) + ":" + two_digits(m) + ":" + two_digits(s);
-}
-
-WhaleMark* whale_numbered(int32_t number) {
-  for (long i = NWHALE; i >= 1; --i)
-    if (WHALEXX[i].number == number) return &WHALEXX[i];
-  return nullptr;
 }
 
 // One whale newly inside: told, recorded, and the alarm up.
@@ -68,8 +87,7 @@ void raise_alarm(const ZoneHit& hit, bool first_of_check) {
 
 bool ZONE_CHECK() {
   if (REPLAY || SETTINGS.zone_radius_m <= 0) return false;
-  const std::string before = banner_shown();
-  const double old_lat = ZONELAT, old_lon = ZONELONG;
+  const AlarmShown before = alarm_shown();
 
   const ZoneCentre centre =
       ZONE_CENTRE(CURLAT, CURLONG, HEADING, SETTINGS.zone_centre_astern_m / ZONE_METRES_PER_NM);
@@ -95,14 +113,12 @@ bool ZONE_CHECK() {
   }
   bool raised = false;
   for (const ZoneHit& hit : hits) {
-    WhaleMark* mark = whale_numbered(hit.number);
-    if (mark == nullptr || mark->alarmed) continue;
-    mark->alarmed = true;
+    if (!STATE.zone_alarmed.insert(hit.number).second) continue;
     raise_alarm(hit, !raised);
     raised = true;
   }
   if (raised) ring_bell();
-  return banner_shown() != before || (ZONEALARM && (ZONELAT != old_lat || ZONELONG != old_lon));
+  return alarm_shown() != before;
 }
 
 void ZONE_STEP() {

@@ -19,10 +19,10 @@
 #include "record/recordedtrack.h"
 #include "tests/support/udp_receiver.h"
 #include "tests/ui/fixture.h"
-#include "ui/bridgefeed.h"
+#include "whales/bridgefeed.h"
 #include "ui/keys.h"
-#include "ui/whalefix.h"
-#include "ui/withdrawfix.h"
+#include "whales/whalefix.h"
+#include "whales/withdrawfix.h"
 
 namespace {
 
@@ -443,7 +443,7 @@ TEST_F(WhaleFixTold, RecordedFirstAnnouncedAndSentOnlyWhenRecorded) {
   FIX_WHALE_AT_CURSOR();
   ASSERT_EQ(fix_records().size(), 1u);
   EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", WHALEXX[1].number, WHALEXX[1].lat, WHALEXX[1].lon,
-                                         WHALEXX[1].utc_of_day, TLL_TRACKING));
+                                         FEED_UTC_OF_DAY(WHALEXX[1]), TLL_TRACKING));
 }
 
 // An ambiguous fix goes to the bridge as two queries under one whale number;
@@ -455,8 +455,8 @@ TEST_F(WhaleFixTold, AmbiguousFixesAreQueriesAndAWithdrawnFixIsLost) {
   ASSERT_EQ(NWHALE, 1);
   const WhaleMark fix = WHALEXX[1];
   ASSERT_TRUE(fix.ambiguous);
-  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 1, fix.lat, fix.lon, fix.utc_of_day, TLL_QUERY));
-  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 1, fix.mirror_lat, fix.mirror_lon, fix.utc_of_day, TLL_QUERY, true));
+  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 1, fix.lat, fix.lon, FEED_UTC_OF_DAY(fix), TLL_QUERY));
+  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 1, fix.mirror_lat, fix.mirror_lon, FEED_UTC_OF_DAY(fix), TLL_QUERY, true));
   EXPECT_EQ(plotter.next(300), "");
 
   // Pressed twice at the same crossing: a second whale, the one to take back.
@@ -470,8 +470,8 @@ TEST_F(WhaleFixTold, AmbiguousFixesAreQueriesAndAWithdrawnFixIsLost) {
   press(WITHDRAW_FIX_KEY);
   ASSERT_EQ(NWHALE, 1) << "the newest fix at the cursor goes";
   EXPECT_EQ(WHALEXX[1].number, 1);
-  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 2, second.lat, second.lon, second.utc_of_day, TLL_LOST));
-  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 2, second.mirror_lat, second.mirror_lon, second.utc_of_day,
+  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 2, second.lat, second.lon, FEED_UTC_OF_DAY(second), TLL_LOST));
+  EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 2, second.mirror_lat, second.mirror_lon, FEED_UTC_OF_DAY(second),
                                          TLL_LOST, true));
   EXPECT_TRUE(said(" WHALE FIX 2 WITHDRAWN"));
   const auto records = fix_records();

@@ -18,7 +18,7 @@
 #include "ui/click.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"
-#include "ui/zonealarm.h"
+#include "whales/zonealarm.h"
 
 namespace {
 
@@ -46,6 +46,7 @@ class ZoneAlarm : public uitest::UiTest {
     NWHALE = 0;
     LASTWHALE = 0;
     NZONE = 0;
+    STATE.zone_alarmed.clear();
     ZONEALARM = false;
     REPLAY = false;
     std::ofstream("FIX_0905.315").close();

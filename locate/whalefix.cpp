@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "geo/greatcircle.h"
+#include "geo/units.h"
 
 namespace {
 
@@ -637,7 +638,7 @@ bool try_node(const Problem& p, double depth, const int want[2], const double* f
   Node n;
   n.depth_m = depth;
   for (int i = 0; i < MAX_P; ++i) n.theta[i] = from[i];
-  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n))
+  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n))
     return true;
   if (beyond_reach(p.obs, n.theta[0], n.theta[1])) return false;
   const int s = side_of(p.reference, n.theta, p.np) == want[0] ? 0 : 1;
@@ -659,7 +660,7 @@ void reflect(const Obs& r, const double* theta, double* out) {
 // The penalised chi-square S of the whale theta at `depth`.
 double objective(const Problem& p, double depth, const double* theta) {
   std::vector<double> r, jac;
-  const double s = residuals(p.obs, theta, p.np, (depth - p.array_depth_m) / FIX_METRES_PER_NM, p.sigma, r, jac);
+  const double s = residuals(p.obs, theta, p.np, (depth - p.array_depth_m) / METRES_PER_NM, p.sigma, r, jac);
   return p.np == 4 ? s + p.prior * (theta[2] * theta[2] + theta[3] * theta[3]) : s;
 }
 
@@ -863,7 +864,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     if (std::fabs(b.cone - 90) < std::fabs(REQUEST.bearings[index[reference]].cone - 90)) reference = k;
   }
   const int np = REQUEST.swim_mps > 0 ? 4 : 2;
-  const double swim_knots = REQUEST.swim_mps * 3600 / FIX_METRES_PER_NM;
+  const double swim_knots = REQUEST.swim_mps * 3600 / METRES_PER_NM;
   const double prior = np == 4 ? 1 / (swim_knots * swim_knots) : 0;
   double click_x, click_y;
   to_plane(plane, click.p, click_x, click_y);
@@ -882,7 +883,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   // Every side tries every start: a start can slide to the other side.
   const std::vector<std::pair<double, double>> starts = {{0, 0}, {click_x, click_y}, {mx, my}};
   const Grid grid = grid_of(REQUEST);
-  const Problem problem{obs, np, grid.slice / FIX_METRES_PER_NM, sigma, prior, REQUEST.array_depth_m, obs[reference]};
+  const Problem problem{obs, np, grid.slice / METRES_PER_NM, sigma, prior, REQUEST.array_depth_m, obs[reference]};
   const int want[2] = {clicked_side, 3 - clicked_side};
   Side sides[2];
   const bool ran_off = fit_sides(problem, grid, want, starts, sides);
@@ -935,7 +936,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   FIX.depth = fit.depth;
   FIX.depth_lo = fit.depth_lo;
   FIX.depth_hi = fit.depth_hi;
-  FIX.speed = std::hypot(fit.vx, fit.vy) * FIX_METRES_PER_NM / 3600;
+  FIX.speed = std::hypot(fit.vx, fit.vy) * METRES_PER_NM / 3600;
 
   // Far off: the clicked side away from the point, or any fix beyond the
   // lines. The lines drawn put a whale dz below the array at its slant
@@ -944,7 +945,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   const double off = std::hypot(fit.x - click_x, fit.y - click_y);
   const double slant_leeway =
       std::max(REQUEST.depth_max_m - REQUEST.array_depth_m, REQUEST.array_depth_m - REQUEST.depth_min_m) /
-      FIX_METRES_PER_NM;
+      METRES_PER_NM;
   if (chosen == 0 && off > REQUEST.capture + slant_leeway + FIX.major) {
     FIX.verdict = FixVerdict::NO_FIX;
     FIX.reason = "the fit ends " + two_decimals(off) +

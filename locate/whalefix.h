@@ -174,8 +174,6 @@ struct WhaleFix {
 constexpr double FIX_SIDE_THRESHOLD = 9.0;
 constexpr double FIX_ELLIPSE_CHISQ = 5.991464547107979;
 constexpr double LINE_REACH_NM = 10.0;
-// Metres to the nautical mile of the system's sphere.
-constexpr double FIX_METRES_PER_NM = 1853.0;
 
 void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX);
 

@@ -522,6 +522,13 @@ bool Associator::State::stand(Group& g, std::vector<CandidateEvent>& events) {
   if (static_cast<int>(numbers.size()) < settings.propose_at) return true;
   WhaleFix fix;
   if (!fit_group(g, numbers, fix)) return false;
+  // One bearing more for a candidate: its own whale explains it about as
+  // well as the rest, while one that raises the fit's chi-square by more
+  // than one bearing's 99 % point is another animal's (or clutter) that
+  // the line's gate let pass.
+  if (g.candidate && numbers.size() == g.stands.members.size() + 1 &&
+      fix.chisq - g.stands.fix.chisq > CHISQ_POINT(0.99, 1))
+    return false;
   Candidate c;
   c.number = g.candidate ? g.candidate : next_candidate++;
   c.members = numbers;

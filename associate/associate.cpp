@@ -57,6 +57,10 @@ constexpr std::size_t JOIN_UNTIL = 10;
 // How near the point a bearing's line must pass to take part in a group's
 // fit: the group's bearings are already chosen, so generously.
 constexpr double GROUP_CAPTURE_NM = 3.0;
+// A group about to be proposed is fitted with at most this many standing
+// candidates near it, so that the work per bearing stays bounded however
+// many whales call.
+constexpr std::size_t MERGE_REFITS = 3;
 
 struct Item {
   AssociateBearing b;
@@ -222,6 +226,7 @@ struct Associator::State {
   void drop(Group& g, int number);
   void try_join(Group& g, std::vector<CandidateEvent>& events);
   bool stand(Group& g, std::vector<CandidateEvent>& events);
+  bool merge_into_candidate(Group& g, const WhaleFix& own, std::vector<CandidateEvent>& events);
   void release(Group& g, bool hold);
 };
 
@@ -514,6 +519,98 @@ void Associator::State::try_join(Group& g, std::vector<CandidateEvent>& events) 
                groups.end());
 }
 
+namespace {
+
+// The positions a fix leaves open: its own, and the mirror's while the side is.
+std::vector<std::pair<double, double>> places(const WhaleFix& fix) {
+  std::vector<std::pair<double, double>> out = {{fix.lat, fix.lon}};
+  if (fix.mirror && fix.verdict != FixVerdict::RESOLVED) out.push_back({fix.mirror_lat, fix.mirror_lon});
+  return out;
+}
+
+double apart_nm(std::pair<double, double> a, std::pair<double, double> b) {
+  double e, n;
+  plane(a.first, a.second, b.first, b.second, e, n);
+  return std::hypot(e, n);
+}
+
+}  // namespace
+
+// A group about to be proposed that is a piece of a standing candidate's
+// whale (the line's gate split it off on the same leg, or a turn the join
+// did not bridge) joins that candidate instead: the few candidates heard
+// lately whose positions lie within both regions of its own are fitted
+// with it, and the cheapest whose joint fit is honest and costs at most
+// JOIN_CHISQ (as a join across a turn) takes it.
+bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std::vector<CandidateEvent>& events) {
+  if (g.legs.size() != 1) return false;
+  const Segment& young = g.legs.back();
+  std::vector<std::pair<double, Group*>> near;
+  for (Group& h : groups) {
+    if (!h.candidate || h.id == g.id || young.first - h.last > JOIN_GAP_S) continue;
+    double closest = INFINITY;
+    for (auto p : places(own))
+      for (auto q : places(h.stands.fix)) closest = std::min(closest, apart_nm(p, q));
+    if (closest <= own.major + h.stands.fix.major) near.push_back({closest, &h});
+  }
+  std::sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  if (near.size() > MERGE_REFITS) near.resize(MERGE_REFITS);
+  Group* best = nullptr;
+  WhaleFix best_fix;
+  Segment best_leg;
+  double best_cost = JOIN_CHISQ;
+  std::vector<int> mine, theirs;
+  members_of(g, mine);
+  for (auto [distance, h] : near) {
+    // On the same leg the two pieces must lie on one line.
+    Segment merged;
+    double s;
+    const bool same_leg = on_leg(h->legs.back(), bearing(young.members.front()), s);
+    if (same_leg) {
+      merged = h->legs.back();
+      merged.members.insert(merged.members.end(), young.members.begin(), young.members.end());
+      std::sort(merged.members.begin(), merged.members.end(), by_time());
+      if (!fits_line(merged)) continue;
+    }
+    members_of(*h, theirs);
+    theirs.insert(theirs.end(), mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end(), by_time());
+    WhaleFix fix;
+    if (!fit_group(*h, theirs, fix) || fix.rms > JOIN_RMS * settings.sigma) continue;
+    const double swim = settings.swim_mps > 0 ? std::pow(fix.speed / settings.swim_mps, 2) : 0;
+    const double cost = fix.chisq - own.chisq - h->stands.fix.chisq + swim;
+    if (cost < best_cost) best_cost = cost, best = h, best_fix = fix, best_leg = same_leg ? merged : Segment{};
+  }
+  if (!best) return false;
+  Group& elder = *best;
+  for (int k : mine) items.at(k).group = elder.id;
+  if (!best_leg.members.empty()) {
+    elder.legs.back() = best_leg;
+  } else {
+    elder.legs.push_back(young);
+    std::stable_sort(elder.legs.begin(), elder.legs.end(),
+                     [](const Segment& a, const Segment& b) { return a.last < b.last; });
+    elder.joined = elder.joined || elder.legs.back().members == young.members;
+  }
+  elder.last = std::max(elder.last, g.last);
+  Candidate c = elder.stands;
+  members_of(elder, c.members);
+  c.times.clear();
+  for (int k : c.members) c.times.push_back(bearing(k).time);
+  c.first = c.times.front();
+  c.last = c.times.back();
+  c.fix = best_fix;
+  elder.stands = c;
+  CandidateEvent e;
+  e.kind = CandidateEventKind::GREW;
+  e.candidate = c;
+  events.push_back(e);
+  const int young_id = g.id;
+  groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const Group& x) { return x.id == young_id; }),
+               groups.end());
+  return true;
+}
+
 // Fits a group that changed and proposes it, or says it grew. False when
 // the group is big enough but the fit is not honest.
 bool Associator::State::stand(Group& g, std::vector<CandidateEvent>& events) {
@@ -522,13 +619,7 @@ bool Associator::State::stand(Group& g, std::vector<CandidateEvent>& events) {
   if (static_cast<int>(numbers.size()) < settings.propose_at) return true;
   WhaleFix fix;
   if (!fit_group(g, numbers, fix)) return false;
-  // One bearing more for a candidate: its own whale explains it about as
-  // well as the rest, while one that raises the fit's chi-square by more
-  // than one bearing's 99 % point is another animal's (or clutter) that
-  // the line's gate let pass.
-  if (g.candidate && numbers.size() == g.stands.members.size() + 1 &&
-      fix.chisq - g.stands.fix.chisq > CHISQ_POINT(0.99, 1))
-    return false;
+  if (!g.candidate && merge_into_candidate(g, fix, events)) return true;
   Candidate c;
   c.number = g.candidate ? g.candidate : next_candidate++;
   c.members = numbers;

@@ -226,6 +226,15 @@ struct Associator::State {
   void drop(Group& g, int number);
   void try_join(Group& g, std::vector<CandidateEvent>& events);
   bool stand(Group& g, std::vector<CandidateEvent>& events);
+  void publish(Group& g, const std::vector<int>& numbers, const WhaleFix& fix, std::vector<CandidateEvent>& events);
+  void remove_group(int id) {
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const Group& x) { return x.id == id; }),
+                 groups.end());
+  }
+  // The swimming a fit needs, against its prior: a chi-square term.
+  double swim_cost(const WhaleFix& fix) const {
+    return settings.swim_mps > 0 ? std::pow(fix.speed / settings.swim_mps, 2) : 0;
+  }
   bool merge_into_candidate(Group& g, const WhaleFix& own, std::vector<CandidateEvent>& events);
   void release(Group& g, bool hold);
 };
@@ -444,8 +453,7 @@ void Associator::State::release(Group& g, bool hold) {
     item.held = hold;
   }
   const int id = g.id;
-  groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const Group& x) { return x.id == id; }),
-               groups.end());
+  remove_group(id);
 }
 
 // What joining the young group G (one leg) to the elder H costs: the
@@ -472,8 +480,7 @@ double Associator::State::join_cost(const Group& g, const Group& h) const {
     apart += h.stands.fix.chisq;
   else
     for (const Segment& leg : h.legs) apart += leg.chisq;
-  const double swim = settings.swim_mps > 0 ? std::pow(fix.speed / settings.swim_mps, 2) : 0;
-  const double cost = fix.chisq - apart + swim;
+  const double cost = fix.chisq - apart + swim_cost(fix);
   return cost > JOIN_CHISQ ? INFINITY : cost;
 }
 
@@ -515,8 +522,7 @@ void Associator::State::try_join(Group& g, std::vector<CandidateEvent>& events) 
     events.push_back(e);
   }
   const int young = g.id;
-  groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const Group& x) { return x.id == young; }),
-               groups.end());
+  remove_group(young);
 }
 
 namespace {
@@ -577,8 +583,7 @@ bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std:
     std::sort(theirs.begin(), theirs.end(), by_time());
     WhaleFix fix;
     if (!fit_group(*h, theirs, fix) || fix.rms > JOIN_RMS * settings.sigma) continue;
-    const double swim = settings.swim_mps > 0 ? std::pow(fix.speed / settings.swim_mps, 2) : 0;
-    const double cost = fix.chisq - own.chisq - h->stands.fix.chisq + swim;
+    const double cost = fix.chisq - own.chisq - h->stands.fix.chisq + swim_cost(fix);
     if (cost < best_cost) best_cost = cost, best = h, best_fix = fix, best_leg = same_leg ? merged : Segment{};
   }
   if (!best) return false;
@@ -593,21 +598,9 @@ bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std:
     elder.joined = elder.joined || elder.legs.back().members == young.members;
   }
   elder.last = std::max(elder.last, g.last);
-  Candidate c = elder.stands;
-  members_of(elder, c.members);
-  c.times.clear();
-  for (int k : c.members) c.times.push_back(bearing(k).time);
-  c.first = c.times.front();
-  c.last = c.times.back();
-  c.fix = best_fix;
-  elder.stands = c;
-  CandidateEvent e;
-  e.kind = CandidateEventKind::GREW;
-  e.candidate = c;
-  events.push_back(e);
-  const int young_id = g.id;
-  groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const Group& x) { return x.id == young_id; }),
-               groups.end());
+  members_of(elder, mine);
+  publish(elder, mine, best_fix, events);
+  remove_group(g.id);
   return true;
 }
 
@@ -620,6 +613,14 @@ bool Associator::State::stand(Group& g, std::vector<CandidateEvent>& events) {
   WhaleFix fix;
   if (!fit_group(g, numbers, fix)) return false;
   if (!g.candidate && merge_into_candidate(g, fix, events)) return true;
+  publish(g, numbers, fix, events);
+  return true;
+}
+
+// The group's candidate as it stands now (bearings NUMBERS, their fit FIX):
+// proposed when new, else grown.
+void Associator::State::publish(Group& g, const std::vector<int>& numbers, const WhaleFix& fix,
+                                std::vector<CandidateEvent>& events) {
   Candidate c;
   c.number = g.candidate ? g.candidate : next_candidate++;
   c.members = numbers;
@@ -633,7 +634,6 @@ bool Associator::State::stand(Group& g, std::vector<CandidateEvent>& events) {
   g.stands = c;
   e.candidate = c;
   events.push_back(e);
-  return true;
 }
 
 std::vector<CandidateEvent> Associator::State::forget(double now) {

@@ -4,10 +4,10 @@
 // read from the device, drawn and recorded.
 #include "app/steps.h"
 
-#include "core/numfmt.h"
 #include "core/state.h"
 #include "plot/newbearing.h"
 #include "record/dataout.h"
+#include "record/recordtexts.h"
 #include "serial/bearingreader.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"
@@ -39,6 +39,6 @@ void BEARING_STEP(int32_t BEARPORT) {
 
   PLOT_NEW_BEARING();
   RecordText OUTLINE;
-  OUTLINE = fixed_field(BEAR, 5, 1);
+  OUTLINE = BEARING_TEXT(BEAR);
   RECORD_EVENT(TRACK_AND_BACKUP, 'D', OUTLINE);
 }

@@ -25,6 +25,8 @@ std::string degrees_and_minutes(double degrees) {
 
 }  // namespace
 
+std::string BEARING_TEXT(double bearing) { return fixed_field(bearing, 5, 1); }
+
 std::string COURSE_TEXT(double course, double speed) {
   return std::string(15, ' ') + fixed_field(course, 5, 0) + fixed_field(speed, 5, 1);
 }

@@ -1,5 +1,7 @@
 // The texts (column 40 on) of the track records whose text has a layout of
-// its own: the course record ("*") and the position mark ("S"). The live
+// its own: the bearing ("D"), the course record ("*") and the position mark
+// ("S"). The bearing's is read back with the record's other columns
+// (record/replayrecord). The live
 // program writes them, the simulator's batch mode writes the course record,
 // and the replay, the recorded-track reader and the offline tools read them
 // back: each layout is written here once, both ways. Pure: no shared state.
@@ -9,6 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+// A bearing record's text: the bearing as received or entered (5 columns, 1
+// decimal, degrees, 0 ahead to 180 astern). 42.5 degrees: " 42.5".
+std::string BEARING_TEXT(double bearing);
 
 // A course record's text: 15 blanks, the ship's course (5 columns, 0
 // decimals, degrees true) and speed (5 columns, 1 decimal, knots).

@@ -919,7 +919,7 @@ int batch(Options& o) {
     while (next_b < second + 1 && next_b <= o.duration) {
       advance(world, next_b);
       const Bearing b = take_bearing(caller, world, next_b);
-      record(o, r, true, 'D', second, polled, fixed_field(b.sent, 5, 1));
+      record(o, r, true, 'D', second, polled, BEARING_TEXT(b.sent));
       write_truth(truth, o, b, clock_text(clock_after(o, b.t)));
       next_b = next_bearing(caller);
     }

@@ -20,12 +20,12 @@
 
 #include "core/devicelog.h"
 #include "core/freeform.h"
-#include "core/numfmt.h"
 #include "core/state.h"
 #include "platform/clock.h"
 #include "platform/textio.h"
 #include "platform/window.h"
 #include "record/dataout.h"
+#include "record/recordtexts.h"
 #include "ui/prompt_outcome.h"
 
 namespace {
@@ -136,7 +136,7 @@ void GET_BEARING(double& BEARING) {
     BEARING = entered;
     if (entered != -1.0) {
       RecordText text;
-      text.set(fixed_field(entered, 5, 1));
+      text.set(BEARING_TEXT(entered));
       RECORD_EVENT(TRACK_AND_BACKUP, 'D', text);
     }
   }

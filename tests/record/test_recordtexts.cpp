@@ -1,12 +1,15 @@
-// The course ("*") and mark ("S") texts read back as they were written, and
+// The bearing ("D"), course ("*") and mark ("S") texts read back as they were written, and
 // a text that is not in the layout read as nothing rather than as another
 // number.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "record/recordline.h"
 #include "record/recordtexts.h"
+#include "record/replay.h"
 
 namespace {
 
@@ -73,3 +76,20 @@ TEST(RecordTexts, MarkTextsOutOfTheLayoutAreNotMarks) {
 }
 
 }  // namespace
+
+// A bearing's text in a whole record reads back, through the reader the
+// replay and the offline tools share, as the bearing rounded to its decimal;
+// one too wide for its five columns reads as no bearing.
+TEST(RecordTexts, BearingTextReadsBackFromItsRecord) {
+  const struct {
+    double bearing;
+    std::optional<double> want;
+  } cases[] = {{42.54, 42.5}, {0, 0.0}, {180, 180.0}, {99999, std::nullopt}};
+  for (const auto& c : cases) {
+    RecordFields fields;
+    fields.code = 'D';
+    fields.text = BEARING_TEXT(c.bearing);
+    const ReplayRecord read = read_replay_record(RECORD_LINE(fields));
+    EXPECT_EQ(read.bearing, c.want) << c.bearing << ": \"" << fields.text << "\"";
+  }
+}

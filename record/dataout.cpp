@@ -86,7 +86,7 @@ void DATAOUT(int16_t selector, char code, RecordText& text) {
 
 bool RECORDS_KEPT() { return !REPLAY; }
 
-void RECORD_EVENT(int16_t selector, char code, RecordText& text) {
+void RECORD_EVENT(int16_t selector, TrackCode code, RecordText& text) {
   if (!RECORDS_KEPT()) return;
-  DATAOUT(selector, code, text);
+  DATAOUT(selector, code.code, text);
 }

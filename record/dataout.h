@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "record/recordcodes.h"
 
 constexpr int16_t TRACK_AND_BACKUP = 13;  // selector: track file, then backup file
 constexpr int16_t LOG_ONLY = 15;          // selector: log file
@@ -26,4 +27,4 @@ bool RECORDS_KEPT();
 
 // Records an event of a live or test run through DATAOUT, unless
 // RECORDS_KEPT() says no.
-void RECORD_EVENT(int16_t selector, char code, RecordText& text);
+void RECORD_EVENT(int16_t selector, TrackCode code, RecordText& text);

@@ -27,6 +27,18 @@ inline constexpr RecordCode TRACK_RECORD_CODES[] = {
     {'U', "timed update"},
 };
 
+// A code a track record is written with. The writers pass a character
+// literal, checked against the list above when the program is compiled: a
+// code cannot be written without being listed, and so documented.
+struct TrackCode {
+  char code;
+  consteval TrackCode(char c) : code(c) {  // NOLINT: implicit from a literal on purpose
+    bool listed = false;
+    for (const RecordCode& r : TRACK_RECORD_CODES) listed = listed || r.code == c;
+    if (!listed) throw "a track record code missing from TRACK_RECORD_CODES and bronvelt-files(5)";
+  }
+};
+
 inline constexpr RecordCode FIX_RECORD_CODES[] = {
     {FIX_CODE, "whale fix"},
     {ALARM_CODE, "exclusion zone alarm"},

@@ -41,6 +41,7 @@
 #include "core/numfmt.h"
 #include "core/version.h"
 #include "geo/units.h"
+#include "record/recordcodes.h"
 #include "record/recordline.h"
 #include "record/recordtexts.h"
 
@@ -863,12 +864,12 @@ struct Recorder {
   long number = 0;
 };
 
-void record(const Options& o, Recorder& r, bool to_track, char code, double t, Position at, const std::string& text) {
+void record(const Options& o, Recorder& r, bool to_track, TrackCode code, double t, Position at, const std::string& text) {
   const Clock c = clock_after(o, t);
   r.number = (r.number + 1) % 1000;
   RecordFields f;
   f.number = r.number;
-  f.code = code;
+  f.code = code.code;
   f.effort = true;
   f.year = c.year, f.month = c.month, f.day = c.day;
   f.hour = c.hour, f.minute = c.minute, f.second = c.second;

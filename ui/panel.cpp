@@ -66,7 +66,10 @@ void OPERATOR_INITIALS() {
 void EFFORT_ON_OFF() {
   RecordText text;
   EFFORT = !EFFORT;
-  RECORD_EVENT(TRACK_AND_BACKUP, EFFORT ? 'R' : 'E', text);
+  if (EFFORT)
+    RECORD_EVENT(TRACK_AND_BACKUP, 'R', text);
+  else
+    RECORD_EVENT(TRACK_AND_BACKUP, 'E', text);
 }
 
 void KEYBOARD_BEARING() {

@@ -57,6 +57,10 @@ constexpr std::size_t JOIN_UNTIL = 10;
 // How near the point a bearing's line must pass to take part in a group's
 // fit: the group's bearings are already chosen, so generously.
 constexpr double GROUP_CAPTURE_NM = 3.0;
+// A group about to be proposed is fitted with at most this many standing
+// candidates near it, so that the work per bearing stays bounded however
+// many whales call.
+constexpr std::size_t MERGE_REFITS = 3;
 
 struct Item {
   AssociateBearing b;
@@ -222,6 +226,16 @@ struct Associator::State {
   void drop(Group& g, int number);
   void try_join(Group& g, std::vector<CandidateEvent>& events);
   bool stand(Group& g, std::vector<CandidateEvent>& events);
+  void publish(Group& g, const std::vector<int>& numbers, const WhaleFix& fix, std::vector<CandidateEvent>& events);
+  void remove_group(int id) {
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const Group& x) { return x.id == id; }),
+                 groups.end());
+  }
+  // The swimming a fit needs, against its prior: a chi-square term.
+  double swim_cost(const WhaleFix& fix) const {
+    return settings.swim_mps > 0 ? std::pow(fix.speed / settings.swim_mps, 2) : 0;
+  }
+  bool merge_into_candidate(Group& g, const WhaleFix& own, std::vector<CandidateEvent>& events);
   void release(Group& g, bool hold);
 };
 
@@ -439,8 +453,7 @@ void Associator::State::release(Group& g, bool hold) {
     item.held = hold;
   }
   const int id = g.id;
-  groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const Group& x) { return x.id == id; }),
-               groups.end());
+  remove_group(id);
 }
 
 // What joining the young group G (one leg) to the elder H costs: the
@@ -467,8 +480,7 @@ double Associator::State::join_cost(const Group& g, const Group& h) const {
     apart += h.stands.fix.chisq;
   else
     for (const Segment& leg : h.legs) apart += leg.chisq;
-  const double swim = settings.swim_mps > 0 ? std::pow(fix.speed / settings.swim_mps, 2) : 0;
-  const double cost = fix.chisq - apart + swim;
+  const double cost = fix.chisq - apart + swim_cost(fix);
   return cost > JOIN_CHISQ ? INFINITY : cost;
 }
 
@@ -510,8 +522,86 @@ void Associator::State::try_join(Group& g, std::vector<CandidateEvent>& events) 
     events.push_back(e);
   }
   const int young = g.id;
-  groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const Group& x) { return x.id == young; }),
-               groups.end());
+  remove_group(young);
+}
+
+namespace {
+
+// The positions a fix leaves open: its own, and the mirror's while the side is.
+std::vector<std::pair<double, double>> places(const WhaleFix& fix) {
+  std::vector<std::pair<double, double>> out = {{fix.lat, fix.lon}};
+  if (fix.mirror && fix.verdict != FixVerdict::RESOLVED) out.push_back({fix.mirror_lat, fix.mirror_lon});
+  return out;
+}
+
+double apart_nm(std::pair<double, double> a, std::pair<double, double> b) {
+  double e, n;
+  plane(a.first, a.second, b.first, b.second, e, n);
+  return std::hypot(e, n);
+}
+
+}  // namespace
+
+// A group about to be proposed that is a piece of a standing candidate's
+// whale (the line's gate split it off on the same leg, or a turn the join
+// did not bridge) joins that candidate instead: the few candidates heard
+// lately whose positions lie within both regions of its own are fitted
+// with it, and the cheapest whose joint fit is honest and costs at most
+// JOIN_CHISQ (as a join across a turn) takes it.
+bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std::vector<CandidateEvent>& events) {
+  if (g.legs.size() != 1) return false;
+  const Segment& young = g.legs.back();
+  std::vector<std::pair<double, Group*>> near;
+  for (Group& h : groups) {
+    if (!h.candidate || h.id == g.id || young.first - h.last > JOIN_GAP_S) continue;
+    double closest = INFINITY;
+    for (auto p : places(own))
+      for (auto q : places(h.stands.fix)) closest = std::min(closest, apart_nm(p, q));
+    if (closest <= own.major + h.stands.fix.major) near.push_back({closest, &h});
+  }
+  std::sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  if (near.size() > MERGE_REFITS) near.resize(MERGE_REFITS);
+  Group* best = nullptr;
+  WhaleFix best_fix;
+  Segment best_leg;
+  double best_cost = JOIN_CHISQ;
+  std::vector<int> mine, theirs;
+  members_of(g, mine);
+  for (auto [distance, h] : near) {
+    // On the same leg the two pieces must lie on one line.
+    Segment merged;
+    double s;
+    const bool same_leg = on_leg(h->legs.back(), bearing(young.members.front()), s);
+    if (same_leg) {
+      merged = h->legs.back();
+      merged.members.insert(merged.members.end(), young.members.begin(), young.members.end());
+      std::sort(merged.members.begin(), merged.members.end(), by_time());
+      if (!fits_line(merged)) continue;
+    }
+    members_of(*h, theirs);
+    theirs.insert(theirs.end(), mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end(), by_time());
+    WhaleFix fix;
+    if (!fit_group(*h, theirs, fix) || fix.rms > JOIN_RMS * settings.sigma) continue;
+    const double cost = fix.chisq - own.chisq - h->stands.fix.chisq + swim_cost(fix);
+    if (cost < best_cost) best_cost = cost, best = h, best_fix = fix, best_leg = same_leg ? merged : Segment{};
+  }
+  if (!best) return false;
+  Group& elder = *best;
+  for (int k : mine) items.at(k).group = elder.id;
+  if (!best_leg.members.empty()) {
+    elder.legs.back() = best_leg;
+  } else {
+    elder.legs.push_back(young);
+    std::stable_sort(elder.legs.begin(), elder.legs.end(),
+                     [](const Segment& a, const Segment& b) { return a.last < b.last; });
+    elder.joined = elder.joined || elder.legs.back().members == young.members;
+  }
+  elder.last = std::max(elder.last, g.last);
+  members_of(elder, mine);
+  publish(elder, mine, best_fix, events);
+  remove_group(g.id);
+  return true;
 }
 
 // Fits a group that changed and proposes it, or says it grew. False when
@@ -522,6 +612,15 @@ bool Associator::State::stand(Group& g, std::vector<CandidateEvent>& events) {
   if (static_cast<int>(numbers.size()) < settings.propose_at) return true;
   WhaleFix fix;
   if (!fit_group(g, numbers, fix)) return false;
+  if (!g.candidate && merge_into_candidate(g, fix, events)) return true;
+  publish(g, numbers, fix, events);
+  return true;
+}
+
+// The group's candidate as it stands now (bearings NUMBERS, their fit FIX):
+// proposed when new, else grown.
+void Associator::State::publish(Group& g, const std::vector<int>& numbers, const WhaleFix& fix,
+                                std::vector<CandidateEvent>& events) {
   Candidate c;
   c.number = g.candidate ? g.candidate : next_candidate++;
   c.members = numbers;
@@ -535,7 +634,6 @@ bool Associator::State::stand(Group& g, std::vector<CandidateEvent>& events) {
   g.stands = c;
   e.candidate = c;
   events.push_back(e);
-  return true;
 }
 
 std::vector<CandidateEvent> Associator::State::forget(double now) {

@@ -39,6 +39,14 @@
 // most 8; of several such groups the cheapest, and only when no other young
 // segment would join that group more cheaply (each group continues in one
 // segment).
+// A group about to be proposed that continues a standing candidate's whale
+// (a piece the line's gate split off on the same leg, or a leg a turn's
+// join missed) joins that candidate instead of becoming one of its own: the
+// candidates heard within 10 minutes whose position (or mirror) lies within
+// both semi-major axes of its own, at most 3 of them, the nearest first,
+// are fitted with it, and the cheapest joint fit that is honest and costs
+// at most 8 as above takes it (on the same leg, only when both pieces lie on
+// one line).
 // A group's candidate keeps its number while it grows; when two candidates'
 // groups are joined the younger one is absorbed into the elder. A bearing
 // that makes a candidate's fit dishonest leaves it again and waits.
@@ -48,6 +56,8 @@
 // last 15 minutes tried in pairs with it; FIX_WHALE runs for the group that
 // grew (once for each side while the side is open) and, for a young segment
 // of a new leg, for each group that ended within 10 minutes before it.
+// A group reaching `propose_at` is fitted with at most 3 standing candidates
+// besides its own fit.
 //
 // Limits, measured on the simulator's zigzag surveys (2 to 5 deep, swimming
 // whales, a tenth of the bearings clutter): two whales whose cones run
@@ -58,6 +68,16 @@
 // its side open (AMBIGUOUS); across a turn the cones leave the whale's depth
 // and swimming free enough that a whale that starts calling just after a
 // turn may be joined to one that stopped just before it.
+// The sea matters: on the table test's fixed seed the candidates score
+// purity 0.93, completeness 0.78, recall 0.97, extra 0.19 per whale, region
+// 0.82; on three other seeds of the same simulated sea (more whales heard,
+// more of them overlapping) purity 0.86 to 0.88, completeness 0.70 to 0.75,
+// recall 0.90 to 0.96, extra 0.28 to 0.42, region 0.61 to 0.70. Two tries
+// that did not pay: taking a turn's bearings into the candidate whose fit
+// explains them (completeness up by 0.04, but the regions of fits through a
+// turn then hold the whale less often: 0.81 down to 0.66), and refusing a
+// bearing that raises its candidate's chi-square by more than one
+// bearing's 99 % point (better on one seed, worse on another).
 #pragma once
 
 #include <memory>

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -54,6 +55,12 @@ std::vector<AssociateBearing> crowded_sea() {
   return all;
 }
 
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void BM_NewBearingWith2000InTheWindow(benchmark::State& state) {
   static const std::vector<AssociateBearing> sea = crowded_sea();
   Associator associator;
@@ -65,18 +72,24 @@ void BM_NewBearingWith2000InTheWindow(benchmark::State& state) {
     state.SkipWithError("fewer than 2000 bearings in the window");
     return;
   }
-  double slowest = 0;
+  // The slowest bearing twice: by the wall clock (which counts the time the
+  // machine gave to other work) and by this thread's own CPU time (the work
+  // the bearing took).
+  double slowest = 0, slowest_cpu = 0;
   for (auto _ : state) {
     if (next >= sea.size()) {
       state.SkipWithError("the sea ran out of bearings");
       break;
     }
+    const double cpu_start = thread_cpu_ms();
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(associator.add(sea[next++]));
     slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    slowest_cpu = std::max(slowest_cpu, thread_cpu_ms() - cpu_start);
   }
   state.counters["in_window"] = static_cast<double>(in_window);
   state.counters["slowest_ms"] = slowest;
+  state.counters["slowest_cpu_ms"] = slowest_cpu;
 }
 BENCHMARK(BM_NewBearingWith2000InTheWindow)->Unit(benchmark::kMillisecond)->Iterations(1000);
 

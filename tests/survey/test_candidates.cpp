@@ -248,12 +248,14 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
   // region holding the whale in 90 %. Recall and false candidates reach
-  // them; the others fall short on this sea (about 94 %, 78 %, 0.2 and 81 %:
+  // them; the others fall short on this sea (about 93 %, 78 %, 0.19 and 82 %:
   // whales whose cones run within a few degrees of each other on a leg
   // share a group, the bearings taken while the array swings through a turn
   // belong to no leg, and a turn the join cannot bridge splits a whale).
   // The floors below hold what the grouping reaches now, so that it gets no
-  // worse while those goals stay open.
+  // worse while those goals stay open. This seed's sea is a kind one: on
+  // other seeds the grouping scores lower on every count but false
+  // candidates (see the limits in associate.h).
   EXPECT_GE(grouped.found, 0.95 * grouped.whales);
   EXPECT_LE(grouped.false_candidates, hours / 10);
   EXPECT_GE(grouped.pure, 0.92 * grouped.in_candidates);

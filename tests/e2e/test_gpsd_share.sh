@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's recipe for a receiver shared by gpsd: gpsd's raw sentences,
+# The recipe of bronvelt(1) for a receiver shared by gpsd: gpsd's raw sentences,
 # from gpspipe -r, into a pseudo-terminal that socat makes and links as COM2.
 # Debian's gpsfake plays a real receiver's capture into a gpsd of its own; the
 # real program in GPS mode must take its positions from the recipe's COM2,
@@ -22,7 +22,7 @@ E2E_PIDS+=($!)
 gpsd_up() { python3 -c "import socket; socket.create_connection(('127.0.0.1', $PORT), 1)"; }
 wait_for 20 gpsd_up || fail "gpsfake's gpsd did not start: $(cat gpsfake.out)"
 
-# The recipe, as the README gives it (with the port of this gpsd).
+# The recipe, as bronvelt(1) gives it (with the port of this gpsd).
 socat -u EXEC:"gpspipe -r localhost\\:$PORT" pty,raw,echo=0,link=COM2 2>socat.err &
 E2E_PIDS+=($!)
 wait_for 10 test -e COM2 || fail "socat made no COM2: $(cat socat.err)"

@@ -37,7 +37,7 @@ std::string slurp(const std::string& name) {
   return s.str();
 }
 
-// The layout, column by column, as the README documents it.
+// The layout, column by column, as bronvelt-files(5) documents it.
 TEST(FixFile, RecordColumns) {
   const std::string line = fix_record_line(sample_fix());
   EXPECT_EQ(line,

@@ -16,6 +16,7 @@ constexpr long MAXFIX = 30000;   // track fixes
 constexpr long MAXBEAR = 10000;  // bearing lines
 constexpr long MAXWPT = 1000;    // marked positions
 constexpr long MAXWHALE = 1000;  // whale fixes on the plot
+constexpr long MAXCAND = 200;    // candidate whales on the plot
 
 // One whale fix as the plot draws it: made at the cursor in this run, or read
 // back from the fix file in a replay.
@@ -30,6 +31,14 @@ struct WhaleMark {
   int32_t pack = 0;              // packed local time of the fix (as ITNOW); 0 after a replay
   bool alarmed = false;          // has raised the exclusion-zone alarm (once per fix)
   double utc_of_day = -1;        // UTC time of the fix, seconds of the day (the bridge feed's); -1: read back, none
+};
+
+// A candidate whale: a group of bearings the program found to fit one calling
+// whale, shown until the operator confirms or rejects it or its bearings age
+// out of the grouping's window.
+struct CandidateMark {
+  WhaleMark fit;        // its fit as the plot draws a fix; fit.number is the candidate's number
+  int32_t members = 0;  // bearings in the group
 };
 
 // A whale inside the exclusion zone, as the alarm banner names it.
@@ -71,6 +80,11 @@ struct SharedState {
   Table<WhaleMark, MAXWHALE> WHALEXX;  // fixes 1..NWHALE, oldest first
   int32_t NWHALE = 0;                  // fixes on the plot
   int32_t LASTWHALE = 0;               // number of the latest fix made in this run
+
+  // --- Candidate whales
+  Table<CandidateMark, MAXCAND> CANDXX;  // candidates 1..NCAND, the one grown last at NCAND
+  int32_t NCAND = 0;                     // candidates on the plot
+  int32_t CANDSEL = 0;                   // number of the candidate the readout was last centred on; 0 none
 
   // --- Exclusion-zone alarm (never in a replay)
   bool ZONEALARM = false;              // the alarm is up: raised and not yet acknowledged
@@ -178,6 +192,9 @@ inline auto& NWPT = STATE.NWPT;
 inline auto& WHALEXX = STATE.WHALEXX;
 inline auto& NWHALE = STATE.NWHALE;
 inline auto& LASTWHALE = STATE.LASTWHALE;
+inline auto& CANDXX = STATE.CANDXX;
+inline auto& NCAND = STATE.NCAND;
+inline auto& CANDSEL = STATE.CANDSEL;
 inline auto& ZONEALARM = STATE.ZONEALARM;
 inline auto& ZONEXX = STATE.ZONEXX;
 inline auto& NZONE = STATE.NZONE;

@@ -2,7 +2,8 @@
 // draws the control panel and status lines, then the ship with its heading
 // line, the track, the marked positions, the range rings around the newest
 // fix, the bearing lines young enough to show, the exclusion zone and its
-// alarm banner while the alarm is up and, on top of all, the whale fixes.
+// alarm banner while the alarm is up and, on top of all, the candidate whales
+// and the whale fixes.
 // Latitude is drawn upwards and longitude to the right, the longitude span
 // widened by 1/cos(latitude) so that a nautical mile is as long across the
 // screen as up it.
@@ -114,20 +115,30 @@ void clear_banner_at(double lat, double lon, double dlat) {
   SETCOLOR(FIX_COLOUR);
 }
 
-// One fix: a cross of a fixed size on the screen, its error ellipse, its
-// number beside it, and for an ambiguous fix the mirror solution as a hollow
-// diamond (the whale may be there instead until a turn tells them apart).
-void draw_whale_fix(const WhaleMark& whale, double dlat) {
+// How a whale is marked: the operator's fix with a cross, a candidate the
+// program proposed with a hollow ring, so the two are told apart at a glance.
+enum class Marker { CROSS, RING };
+
+// One fix or candidate: its marker of a fixed size on the screen, its error
+// ellipse, its number beside it, and when it is ambiguous the mirror solution
+// as a hollow diamond (the whale may be there instead until a turn tells them
+// apart).
+void draw_whale_fix(const WhaleMark& whale, double dlat, Marker marker) {
   WhaleMark f = whale;  // its longitudes as the plot draws them
   f.lon = PLOT_LONG(f.lon);
   f.mirror_lon = PLOT_LONG(f.mirror_lon);
   clear_banner_at(f.lat, f.lon, dlat);
   if (f.ambiguous) clear_banner_at(f.mirror_lat, f.mirror_lon, dlat);
   const double dlon = dlat / COS_DEG(f.lat);
-  MOVETO_W(f.lon - FIX_CROSS_PIXELS * dlon, f.lat);
-  LINETO_W(f.lon + FIX_CROSS_PIXELS * dlon, f.lat);
-  MOVETO_W(f.lon, f.lat - FIX_CROSS_PIXELS * dlat);
-  LINETO_W(f.lon, f.lat + FIX_CROSS_PIXELS * dlat);
+  if (marker == Marker::RING) {
+    const double r = FIX_CROSS_PIXELS * dlat, rl = FIX_CROSS_PIXELS * dlon;
+    ELLIPSE_W(SHAPE_OUTLINE, f.lon - rl, f.lat + r, f.lon + rl, f.lat - r);
+  } else {
+    MOVETO_W(f.lon - FIX_CROSS_PIXELS * dlon, f.lat);
+    LINETO_W(f.lon + FIX_CROSS_PIXELS * dlon, f.lat);
+    MOVETO_W(f.lon, f.lat - FIX_CROSS_PIXELS * dlat);
+    LINETO_W(f.lon, f.lat + FIX_CROSS_PIXELS * dlat);
+  }
   error_ellipse(f, dlat);
   MOVETO_W(f.lon + (FIX_CROSS_PIXELS + 2) * dlon, f.lat - 2 * dlat);
   OUTGTEXT(std::to_string(f.number));
@@ -284,17 +295,19 @@ void REDRAW() {
 
   if (ZONEALARM) draw_zone_alarm();
 
-  // Whale fixes last, on top of the lines they came from, the zone's circle
-  // and the banner: while younger than DEADTIME, as the lines are; all of
-  // them in a replay.
-  if (NWHALE > 0) {
+  // Whales last, on top of the lines they came from, the zone's circle and
+  // the banner: first the candidates, the one grown last on top, then the
+  // operator's fixes over them, while younger than DEADTIME as the lines are
+  // (all of them in a replay).
+  if (NWHALE > 0 || NCAND > 0) {
     SETCOLOR(FIX_COLOUR);
     SETFONT(FIX_LABEL_FONT);
     const double dlat = DEGREES_PER_PIXEL();
+    for (long i = 1; i <= NCAND; ++i) draw_whale_fix(CANDXX[i].fit, dlat, Marker::RING);
     const int32_t fix_now = REPLAY ? 0 : packed_clock_now();
     for (long i = 1; i <= NWHALE; ++i) {
       if (!REPLAY && !WHALE_FIX_YOUNG(WHALEXX[i], fix_now)) continue;
-      draw_whale_fix(WHALEXX[i], dlat);
+      draw_whale_fix(WHALEXX[i], dlat, Marker::CROSS);
     }
   }
 

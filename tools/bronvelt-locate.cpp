@@ -2,7 +2,10 @@
 // the LOG_ file and BRONVELT2.INP beside it), places every bearing where the
 // hydrophones were when it was taken, and fits the bearings of a time window
 // that pass near a point with the same routine the live plot uses. One CSV
-// row per point asked about, on standard output.
+// row per point asked about, on standard output. With --associate it groups
+// the bearings into candidate whales as the live program does, in time
+// order, and writes one row per candidate.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "associate/associate.h"
 #include "bridge/tll.h"
 #include "core/settings.h"
 #include "core/version.h"
@@ -28,6 +32,7 @@ const char* const TOOL_NAME = "bronvelt-locate";
 namespace {
 
 const char* const USAGE = R"(Usage: bronvelt-locate FILE --from HHMM --to HHMM --near LAT,LON [options]
+       bronvelt-locate FILE --associate [--from HHMM --to HHMM] [options]
 
 Whale fixes from crossing bearings on a recorded survey. FILE is a track file
 (VELThhmm.Mdd); the LOG_ file of the same name beside it, when there, gives the
@@ -50,6 +55,12 @@ distance back along the ship's track, with the array's axis along the track.
                      whale). --depth 0-0 --swim 0 --array-depth 0 fits a still
                      whale at the surface, as the horizontal lines are drawn
   --array-depth M    the hydrophones' depth, metres (default 10)
+  --associate        instead of fitting at points, group the bearings into
+                     candidate whales as the live program does, in time order
+                     (all of them, or those from --from to --to): bearings of
+                     the last 40 minutes, a candidate from 5 bearings on,
+                     with an honest fit (neither NO_FIX nor POOR FIT); no
+                     --near, no --nmea
   --nmea             after each CSV row with a fix, the NMEA 0183 target sentence
                      the live program sends the bridge for it ($--TLL, target
                      name WHALE k for the k-th --near point, status T, CR LF);
@@ -81,6 +92,15 @@ because the ship's recorded positions had a gap then (older than 60 s plus
 their usual spacing). Fields that do not apply are empty. Bearings a line
 from the point within 0.5 nautical miles take part.
 
+With --associate: one row for every candidate proposed over the survey, as
+it stood when it last grew (one absorbed into another is left out; one the
+40-minute window forgot is kept), in the order proposed, with the header
+  whale,first,last,members,time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,mirror_lat,mirror_lon,mirror_rms_deg
+whale is the candidate's number; first and last the times of its first and
+newest bearing; members the recorded times (hhmmss) of its bearings, blank-
+separated, in time order; the rest as for a fix at a point, at its newest
+bearing.
+
 With --nmea the output is no longer plain CSV: each fitted row is followed by
 its sentence (no sentence after a NO_FIX row).
 
@@ -98,6 +118,7 @@ struct Options {
   bool nmea = false;
   std::string talker = "II";
   double utc_offset_hours = 0;  // the recorded times minus UTC
+  bool associate = false;
 };
 
 std::pair<double, double> parse_position(std::string_view s) {
@@ -126,6 +147,10 @@ Options parse_arguments(int argc, char** argv) {
     }
     if (arg == "--nmea") {
       o.nmea = true;
+      continue;
+    }
+    if (arg == "--associate") {
+      o.associate = true;
       continue;
     }
     if (arg.rfind("--", 0) != 0) {
@@ -189,6 +214,12 @@ Options parse_arguments(int argc, char** argv) {
   }
   if (!o.nmea && !sentence_option.empty()) usage_error(sentence_option + " goes with --nmea");
   if (o.file.empty()) usage_error("no track file given");
+  if (o.associate) {
+    if (!o.near.empty()) usage_error("--associate finds the whales itself: no --near");
+    if (o.nmea) usage_error("--associate writes no sentences: no --nmea");
+    if (o.from.has_value() != o.to.has_value()) usage_error("--from and --to go together");
+    return o;
+  }
   if (!o.from) usage_error("--from is missing");
   if (!o.to) usage_error("--to is missing");
   if (o.near.empty()) usage_error("--near is missing");
@@ -203,6 +234,91 @@ std::string number(double v, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, v);
   return text;
+}
+
+// The columns of one fix from its time to mirror_rms_deg: time,n,lat,lon,
+// range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,
+// mirror_lat,mirror_lon,mirror_rms_deg. LAST is the newest bearing used
+// (none: no time, no fix).
+std::string fix_columns(const WhaleFix& fix, const SurveyBearing* last) {
+  std::string row = last ? survey_iso_time(last->time) : std::string();
+  row += "," + std::to_string(fix.n);
+  if (fix.verdict == FixVerdict::NO_FIX) return row + ",,,,,,,,,NO_FIX,,,";
+  double flat = fix.lat, flon = fix.lon, slat = last->ship_lat, slon = last->ship_lon;
+  double bearing = -1.0, range = 0;
+  GREATCIRCLE(slat, slon, flat, flon, bearing, range);
+  row += "," + number(fix.lat, 6) + "," + number(fix.lon, 6) + "," + number(range, 3) + "," + number(bearing, 1) +
+         "," + number(fix.rms, 2) + "," + number(fix.major, 3) + "," + number(fix.minor, 3) + "," +
+         number(fix.orient, 1) + "," + FIX_VERDICT_NAME(fix.verdict);
+  if (fix.mirror)
+    row += "," + number(fix.mirror_lat, 6) + "," + number(fix.mirror_lon, 6) + "," + number(fix.mirror_rms, 2);
+  else
+    row += ",,,";
+  return row;
+}
+
+// "hhmmss" of a recorded time.
+std::string hhmmss(long long time) {
+  const std::string iso = survey_iso_time(time);  // YYYY-MM-DDTHH:MM:SS
+  return iso.substr(11, 2) + iso.substr(14, 2) + iso.substr(17, 2);
+}
+
+// The candidates of the survey's bearings (all, or those of the window), as
+// the live program proposes them: one row each, as it stood when it last
+// grew, in the order proposed.
+void print_candidates(const Survey& survey, const Options& o, const std::vector<const SurveyBearing*>& chosen) {
+  AssociateSettings settings;
+  settings.sigma = o.sigma;
+  settings.depth_min_m = o.depth_min;
+  settings.depth_max_m = o.depth_max;
+  settings.swim_mps = o.swim;
+  settings.array_depth_m = o.array_depth;
+  const double stale_s = Settings{}.gps_age_red_s + POSITION_SPACING(survey.track.path);
+  // The bearings in time order (the file's order, unless its clock stepped
+  // back); a bearing's number is its place in `chosen`.
+  std::vector<int> by_time(chosen.size());
+  for (std::size_t i = 0; i < chosen.size(); ++i) by_time[i] = static_cast<int>(i);
+  std::stable_sort(by_time.begin(), by_time.end(), [&](int a, int b) { return chosen[a]->time < chosen[b]->time; });
+
+  Associator associator(settings);
+  std::vector<Candidate> proposed;  // by number - 1: as each stood when it last grew
+  std::vector<bool> absorbed;
+  for (int k : by_time) {
+    AssociateBearing b;
+    b.number = k;
+    b.bearing = survey_fix_bearing(*chosen[k]);
+    b.bearing.time = static_cast<double>(chosen[k]->time);
+    b.bearing.stale = POSITION_AGE(survey.track.path, b.bearing.time) > stale_s;
+    for (const CandidateEvent& e : associator.add(b)) {
+      const auto at = static_cast<std::size_t>(e.candidate.number - 1);
+      if (at >= proposed.size()) proposed.resize(at + 1), absorbed.resize(at + 1);
+      if (e.kind == CandidateEventKind::PROPOSED || e.kind == CandidateEventKind::GREW) proposed[at] = e.candidate;
+      if (e.kind == CandidateEventKind::ABSORBED) absorbed[at] = true;
+    }
+  }
+  std::printf("whale,first,last,members,time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,"
+              "verdict,mirror_lat,mirror_lon,mirror_rms_deg\n");
+  for (std::size_t i = 0; i < proposed.size(); ++i) {
+    const Candidate& c = proposed[i];
+    if (absorbed[i] || c.number == 0) continue;
+    std::string members;
+    for (int k : c.members) members += (members.empty() ? "" : " ") + hhmmss(chosen[k]->time);
+    const SurveyBearing* last = nullptr;  // the newest bearing the fix used
+    for (std::size_t m = 0; m < c.members.size(); ++m)
+      if (c.fix.line[m] != 0) last = chosen[c.members[m]];
+    std::printf("%d,%s,%s,%s,%s\n", c.number, survey_iso_time(chosen[c.members.front()]->time).c_str(),
+                survey_iso_time(chosen[c.members.back()]->time).c_str(), members.c_str(),
+                fix_columns(c.fix, last).c_str());
+  }
+}
+
+// 0 when standard output took everything, else 1 with a message.
+int finish_output() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "bronvelt-locate: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -224,10 +340,15 @@ int main(int argc, char** argv) {
   std::vector<const SurveyBearing*> chosen;
   for (const SurveyBearing& b : survey.bearings) {
     const ReplayRecord& v = survey.records[b.record].values;
-    if (in_window(static_cast<int>(*v.hour * 60 + *v.minute), *o.from, *o.to)) chosen.push_back(&b);
+    if (!o.from || in_window(static_cast<int>(*v.hour * 60 + *v.minute), *o.from, *o.to)) chosen.push_back(&b);
   }
   if (chosen.empty())
-    std::fprintf(stderr, "bronvelt-locate: no bearing records in %s between the two times\n", o.file.c_str());
+    std::fprintf(stderr, "bronvelt-locate: no bearing records in %s%s\n", o.file.c_str(),
+                 o.from ? " between the two times" : "");
+  if (o.associate) {
+    print_candidates(survey, o, chosen);
+    return finish_output();
+  }
 
   std::printf("time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,verdict,"
               "mirror_lat,mirror_lon,mirror_rms_deg,depth_m,depth_lo_m,depth_hi_m,poor_fit,stale\n");
@@ -257,22 +378,11 @@ int main(int argc, char** argv) {
       if (fix.line[i] != 0) last = chosen[i];
     if (!last && !chosen.empty()) last = chosen.back();
 
-    std::string row = last ? survey_iso_time(last->time) : std::string();
-    row += "," + std::to_string(fix.n);
+    std::string row = fix_columns(fix, last);
     if (fix.verdict == FixVerdict::NO_FIX) {
-      row += ",,,,,,,,,NO_FIX,,,,,,,," + std::to_string(fix.stale);
+      row += ",,,,," + std::to_string(fix.stale);
       std::fprintf(stderr, "bronvelt-locate: no fix near %.6f,%.6f: %s\n", lat, lon, fix.reason.c_str());
     } else {
-      double flat = fix.lat, flon = fix.lon, slat = last->ship_lat, slon = last->ship_lon;
-      double bearing = -1.0, range = 0;
-      GREATCIRCLE(slat, slon, flat, flon, bearing, range);
-      row += "," + number(fix.lat, 6) + "," + number(fix.lon, 6) + "," + number(range, 3) + "," +
-             number(bearing, 1) + "," + number(fix.rms, 2) + "," + number(fix.major, 3) + "," +
-             number(fix.minor, 3) + "," + number(fix.orient, 1) + "," + FIX_VERDICT_NAME(fix.verdict);
-      if (fix.mirror)
-        row += "," + number(fix.mirror_lat, 6) + "," + number(fix.mirror_lon, 6) + "," + number(fix.mirror_rms, 2);
-      else
-        row += ",,,";
       row += "," + number(fix.depth, 0) + "," + number(fix.depth_lo, 0) + "," + number(fix.depth_hi, 0) + "," +
              (fix.poor ? "1" : "0") + "," + std::to_string(fix.stale);
     }
@@ -286,9 +396,5 @@ int main(int argc, char** argv) {
       std::fputs(TLL_SENTENCE(o.talker, point, fix.lat, fix.lon, static_cast<double>(of_day)).c_str(), stdout);
     }
   }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "bronvelt-locate: cannot write the output: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return finish_output();
 }

@@ -575,3 +575,20 @@ const char* CANDIDATE_EVENT_NAME(CandidateEventKind kind) {
   }
   return "?";
 }
+
+std::vector<Candidate> ASSOCIATE_ALL(const std::vector<AssociateBearing>& bearings, const AssociateSettings& settings) {
+  Associator associator(settings);
+  std::vector<Candidate> proposed;  // by number - 1
+  std::vector<bool> absorbed;
+  for (const AssociateBearing& b : bearings)
+    for (const CandidateEvent& e : associator.add(b)) {
+      const auto at = static_cast<std::size_t>(e.candidate.number - 1);
+      if (at >= proposed.size()) proposed.resize(at + 1), absorbed.resize(at + 1);
+      if (e.kind == CandidateEventKind::PROPOSED || e.kind == CandidateEventKind::GREW) proposed[at] = e.candidate;
+      if (e.kind == CandidateEventKind::ABSORBED) absorbed[at] = true;
+    }
+  std::vector<Candidate> out;
+  for (std::size_t i = 0; i < proposed.size(); ++i)
+    if (!absorbed[i] && proposed[i].number != 0) out.push_back(proposed[i]);
+  return out;
+}

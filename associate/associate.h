@@ -141,3 +141,9 @@ class Associator {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// A whole recorded run at once, nobody confirming or rejecting: every
+// candidate proposed over BEARINGS (in time order) as it stood when it last
+// grew, in the order proposed; those absorbed into another are left out,
+// those the window forgot are kept. The offline tool's rows.
+std::vector<Candidate> ASSOCIATE_ALL(const std::vector<AssociateBearing>& BEARINGS, const AssociateSettings& SETTINGS);

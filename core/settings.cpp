@@ -41,6 +41,17 @@ ValueReader number_in(double Settings::*field, double low, double high, bool low
   };
 }
 
+ValueReader whole_in(int32_t Settings::*field, int32_t low, int32_t high) {
+  return [=](Settings& s, std::string_view text) {
+    int32_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || v < low || v > high) return false;
+    s.*field = v;
+    return true;
+  };
+}
+
 ValueReader baud(int32_t Settings::*field) {
   return [=](Settings& s, std::string_view text) {
     int32_t v = 0;
@@ -118,6 +129,10 @@ const std::vector<KeyRule>& rules() {
       {{"fix", "swim_mps", "A SPEED IN METRES A SECOND FROM 0 (A STILL WHALE) TO 10"},
        number_in(&Settings::fix_swim_mps, 0, 10)},
       {{"fix", "array_depth_m", "A DEPTH IN METRES FROM 0 TO 1000"}, number_in(&Settings::fix_array_depth_m, 0, 1000)},
+      {{"associate", "window_min", "A NUMBER OF MINUTES ABOVE 0, AT MOST 1440"},
+       number_in(&Settings::associate_window_min, 0, 1440, true)},
+      {{"associate", "propose_at", "A WHOLE NUMBER OF BEARINGS FROM 3 TO 1000"},
+       whole_in(&Settings::associate_propose_at, 3, 1000)},
   };
   return table;
 }

@@ -46,6 +46,10 @@ struct Settings {
   double fix_depth_max_m = 1000;
   double fix_swim_mps = 0.7;    // spread of each horizontal component of the whale's velocity, m/s; 0: still
   double fix_array_depth_m = 10;  // the towed hydrophones' depth, metres
+
+  // [associate] candidate whales grouped from the bearings as they arrive
+  double associate_window_min = 40;  // bearings older than this many minutes are forgotten
+  int32_t associate_propose_at = 5;  // a group of this many bearings with an honest fit is a candidate
 };
 
 // The settings of this run: defaults until start-up reads the file.

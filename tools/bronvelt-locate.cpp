@@ -280,27 +280,17 @@ void print_candidates(const Survey& survey, const Options& o, const std::vector<
   for (std::size_t i = 0; i < chosen.size(); ++i) by_time[i] = static_cast<int>(i);
   std::stable_sort(by_time.begin(), by_time.end(), [&](int a, int b) { return chosen[a]->time < chosen[b]->time; });
 
-  Associator associator(settings);
-  std::vector<Candidate> proposed;  // by number - 1: as each stood when it last grew
-  std::vector<bool> absorbed;
+  std::vector<AssociateBearing> bearings;
   for (int k : by_time) {
     AssociateBearing b;
     b.number = k;
     b.bearing = survey_fix_bearing(*chosen[k]);
-    b.bearing.time = static_cast<double>(chosen[k]->time);
     b.bearing.stale = POSITION_AGE(survey.track.path, b.bearing.time) > stale_s;
-    for (const CandidateEvent& e : associator.add(b)) {
-      const auto at = static_cast<std::size_t>(e.candidate.number - 1);
-      if (at >= proposed.size()) proposed.resize(at + 1), absorbed.resize(at + 1);
-      if (e.kind == CandidateEventKind::PROPOSED || e.kind == CandidateEventKind::GREW) proposed[at] = e.candidate;
-      if (e.kind == CandidateEventKind::ABSORBED) absorbed[at] = true;
-    }
+    bearings.push_back(b);
   }
   std::printf("whale,first,last,members,time,n,lat,lon,range_nm,bearing_deg,rms_deg,major_nm,minor_nm,orient_deg,"
               "verdict,mirror_lat,mirror_lon,mirror_rms_deg\n");
-  for (std::size_t i = 0; i < proposed.size(); ++i) {
-    const Candidate& c = proposed[i];
-    if (absorbed[i] || c.number == 0) continue;
+  for (const Candidate& c : ASSOCIATE_ALL(bearings, settings)) {
     std::string members;
     for (int k : c.members) members += (members.empty() ? "" : " ") + hhmmss(chosen[k]->time);
     const SurveyBearing* last = nullptr;  // the newest bearing the fix used

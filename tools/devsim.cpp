@@ -65,6 +65,11 @@ The ship (simulation mode, the default):
   --speed KNOTS          speed through the water (default 8)
   --turn SEC,DEG         SEC seconds after the start alter course by DEG
                          (positive to starboard); may be repeated
+  --zigzag MIN,LO-HI     sail a zigzag: every MIN minutes from the start alter
+                         course by a random angle from LO to HI degrees,
+                         to port and starboard in turn (the first side at
+                         random); the turns follow --turn-rate and --seed.
+                         Not with --waypoint
   --waypoint LAT,LON     sail to this position; may be repeated. With
                          waypoints the ship sails to each in turn, then back
                          to the start and round again; --course is ignored
@@ -96,6 +101,10 @@ The whales and the bearings:
   --turn-rate DEG        degrees a second the ship turns by in a --turn
                          (default 0: at once)
   --bearing-every SEC    seconds between a whale's calls (default 20)
+  --random-calls         each whale calls at random times (independently of
+                         each other, a Poisson process), on average its
+                         every= (or --bearing-every) seconds apart, instead
+                         of like clockwork
   --bearing-noise DEG    standard deviation of a Gaussian error added to each
                          bearing (default 0)
   --clutter SHARE        this share (0 to below 1) of the bearings sent come
@@ -166,6 +175,7 @@ struct Options {
   Position start{57.5, -7.0};
   double course = 90, speed = 8;
   std::vector<Turn> turns;
+  double zigzag_s = 0, zigzag_min = 0, zigzag_max = 0;  // legs of the zigzag, seconds (0: none); its turns, degrees
   std::vector<Position> waypoints;
   double interval = 1;
   bool rmc = false;
@@ -175,7 +185,7 @@ struct Options {
   std::vector<Whale> whales;
   double tow = 300, array_depth = 10, turn_rate = 0, bearing_every = 20, bearing_noise = 0, clutter = 0;
   unsigned seed = 1;
-  bool bearing_crlf = false, loop = false, verbose = false;
+  bool bearing_crlf = false, loop = false, verbose = false, random_calls = false;
   double duration = 0;
   std::string truth_path, batch_dir;
   std::string clock = "2026-03-15T09:00:00";
@@ -439,6 +449,15 @@ Options parse(int argc, char** argv) {
       Turn t;
       pair(name, take(), t.at, t.change);
       o.turns.push_back(t);
+    } else if (name == "zigzag") {
+      const std::string v = take();
+      const auto comma = v.find(','), dash = v.find('-', comma == std::string::npos ? 0 : comma + 2);
+      if (comma == std::string::npos || dash == std::string::npos || !parse_number(v.substr(0, comma), o.zigzag_s) ||
+          !parse_number(v.substr(comma + 1, dash - comma - 1), o.zigzag_min) ||
+          !parse_number(v.substr(dash + 1), o.zigzag_max) || !(o.zigzag_s > 0) || o.zigzag_min < 0 ||
+          o.zigzag_max < o.zigzag_min || o.zigzag_max > 180)
+        fail("--zigzag wants MINUTES,LO-HI (minutes above 0, 0 <= LO <= HI <= 180 degrees), not '" + v + "'");
+      o.zigzag_s *= 60;
     } else if (name == "waypoint") o.waypoints.push_back(position(name, take()));
     else if (name == "interval") o.interval = number(name, take());
     else if (name == "rmc") flag(o.rmc);
@@ -458,6 +477,7 @@ Options parse(int argc, char** argv) {
     else if (name == "bearing-noise") o.bearing_noise = number(name, take());
     else if (name == "seed") o.seed = static_cast<unsigned>(number(name, take()));
     else if (name == "bearing-crlf") flag(o.bearing_crlf);
+    else if (name == "random-calls") flag(o.random_calls);
     else if (name == "play") o.play_path = take();
     else if (name == "loop") flag(o.loop);
     else if (name == "duration") o.duration = number(name, take());
@@ -474,6 +494,7 @@ Options parse(int argc, char** argv) {
   if (o.tow < 0) fail("--tow must not be negative");
   if (o.array_depth < 0) fail("--array-depth must not be negative");
   if (o.turn_rate < 0) fail("--turn-rate must not be negative");
+  if (o.zigzag_s > 0 && !o.waypoints.empty()) fail("--zigzag and --waypoint do not go together");
   if (!(o.clutter >= 0 && o.clutter < 1)) fail("--clutter wants a share from 0 to below 1");
   if (o.fix_every < 1 || o.fix_every != std::floor(o.fix_every)) fail("--fix-every wants whole seconds, 1 or more");
   if (!o.batch_dir.empty()) {
@@ -571,6 +592,21 @@ void advance(World& w, double t) {
   }
 }
 
+// The turns of a zigzag, from its random angles (a stream of their own, so
+// that the calls and the clutter of a seed stay the same with or without
+// it). Without --duration, a day of them.
+std::vector<Turn> zigzag_turns(const Options& o) {
+  std::vector<Turn> turns;
+  if (!(o.zigzag_s > 0)) return turns;
+  std::mt19937 random(o.seed ^ 0x5a5a5a5au);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  double side = uniform(random) < 0.5 ? -1 : 1;
+  const double until = o.duration > 0 ? o.duration : 86400;
+  for (double at = o.zigzag_s; at < until; at += o.zigzag_s, side = -side)
+    turns.push_back({at, side * (o.zigzag_min + (o.zigzag_max - o.zigzag_min) * uniform(random)), false});
+  return turns;
+}
+
 World start_world(const Options& o) {
   World w;
   w.o = &o;
@@ -578,6 +614,7 @@ World start_world(const Options& o) {
   w.ship.course = o.course;
   if (!o.waypoints.empty()) w.ship.course = initial_bearing(o.start, o.waypoints[0]);
   w.turns = o.turns;
+  for (const Turn& t : zigzag_turns(o)) w.turns.push_back(t);
   w.wake.push_back({0, o.start, w.ship.course, 0});
   return w;
 }
@@ -646,16 +683,27 @@ struct Caller {
   double clutter_gap = INFINITY;  // mean seconds between clutter bearings
 };
 
+// Seconds from one call of the whale to its next: its every= like
+// clockwork, or with --random-calls an exponential spread of that mean.
+double call_gap(Caller& c, const Whale& w) {
+  return c.o->random_calls ? -w.every * std::log(1.0 - c.uniform(c.random)) : w.every;
+}
+
 Caller start_caller(const Options& o) {
   Caller c;
   c.o = &o;
   c.random.seed(o.seed);
   c.whales = o.whales;
-  double rate = 0;  // calls a second of all whales
+  // Calls a second of all whales over the run, each whale counted for the
+  // share of the run it calls in, so that the clutter keeps its share of the
+  // bearings whatever the whales' windows.
+  double rate = 0;
   for (Whale& w : c.whales) {
     if (w.every <= 0) w.every = o.bearing_every;
-    w.next = w.from > 0 ? w.from : w.every;
-    rate += 1.0 / w.every;
+    w.next = o.random_calls ? w.from + call_gap(c, w) : w.from > 0 ? w.from : w.every;
+    const double calling = o.duration > 0 ? std::max(0.0, std::min(w.to, o.duration) - w.from) / o.duration
+                                          : std::isinf(w.to) ? 1.0 : 0.0;
+    rate += calling / w.every;
   }
   if (o.clutter > 0 && rate > 0) {
     c.clutter_gap = (1.0 - o.clutter) / (o.clutter * rate);
@@ -685,7 +733,7 @@ Bearing take_bearing(Caller& c, const World& world, double t) {
     b.whale = caller;
     b.whale_at = whale_at(*caller, t);
     b.cone = cone_angle(b.phones, b.axis, o.array_depth, b.whale_at, whale_depth(o, *caller));
-    caller->next += caller->every;
+    caller->next += call_gap(c, *caller);
     b.sent = b.cone + (o.bearing_noise > 0 ? o.bearing_noise * c.noise(c.random) : 0.0);
   } else {
     b.sent = 180.0 * c.uniform(c.random);

@@ -32,6 +32,8 @@ TEST(Settings, AbsentFileGivesTheDefaults) {
   EXPECT_EQ(r.values.fix_depth_max_m, 1000);
   EXPECT_EQ(r.values.fix_swim_mps, 0.7);
   EXPECT_EQ(r.values.fix_array_depth_m, 10);
+  EXPECT_EQ(r.values.associate_window_min, 40);
+  EXPECT_EQ(r.values.associate_propose_at, 5);
 }
 
 TEST(Settings, EveryKeyIsRead) {
@@ -43,7 +45,8 @@ TEST(Settings, EveryKeyIsRead) {
       "clock_amber_s = 1.5\nclock_red_s = 20\n"
       "[ports]\r\ngps_baud = 38400\r\nbearing_baud = 4800\r\n"
       "[fix]\ncapture_nm = 0.25\nsigma_deg = 3\ndepth_min_m = 300\ndepth_max_m = 1200\nswim_mps = 0\n"
-      "array_depth_m = 25\n");
+      "array_depth_m = 25\n"
+      "[associate]\nwindow_min = 30.5\npropose_at = 6\n");
   ASSERT_FALSE(r.error) << r.error->text;
   EXPECT_TRUE(r.warnings.empty());
   EXPECT_EQ(r.values.zone_radius_m, 1000);
@@ -63,6 +66,8 @@ TEST(Settings, EveryKeyIsRead) {
   EXPECT_EQ(r.values.fix_depth_max_m, 1200);
   EXPECT_EQ(r.values.fix_swim_mps, 0);
   EXPECT_EQ(r.values.fix_array_depth_m, 25);
+  EXPECT_EQ(r.values.associate_window_min, 30.5);
+  EXPECT_EQ(r.values.associate_propose_at, 6);
 }
 
 TEST(Settings, UnknownSectionsAndKeysWarnOnceWithTheirLine) {
@@ -114,6 +119,10 @@ TEST(Settings, BadValuesStopWithTheLineAndWhatIsExpected) {
       {"depths upside down", "[fix]\ndepth_max_m = 200\ndepth_min_m = 300\n", 3,
        "[fix] depth_max_m MUST NOT BE LESS THAN depth_min_m"},
       {"negative swimming", "[fix]\nswim_mps = -0.5\n", 2, nullptr},
+      {"no window", "[associate]\nwindow_min = 0\n", 2, nullptr},
+      {"a candidate of two", "[associate]\npropose_at = 2\n", 2,
+       "[associate] propose_at MUST BE A WHOLE NUMBER OF BEARINGS FROM 3 TO 1000, NOT \"2\""},
+      {"part of a bearing", "[associate]\npropose_at = 5.5\n", 2, nullptr},
       {"a NUL byte", std::string_view("[zone]\nradius_m = 500\n\0\n", 24), 3, "A NUL CHARACTER: THIS IS NOT A TEXT FILE"},
   };
   for (const auto& c : cases) {

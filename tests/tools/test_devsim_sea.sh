@@ -2,7 +2,9 @@
 # The device simulator's sea, read from its truth file (batch mode): the
 # hydrophones follow the wake round a turn rather than staying astern, the
 # bearing is the cone angle to a whale at depth in three dimensions, clutter
-# comes at the share asked, and bad options are refused with a message.
+# comes at the share asked (also when the whales call in windows), a zigzag
+# turns where and as far as asked, random calls come at random times, and
+# bad options are refused with a message.
 set -euo pipefail
 BUILD_DIR=${BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}
 DEVSIM=$BUILD_DIR/devsim
@@ -57,9 +59,39 @@ awk -F, 'NR > 1 { n++; if ($3 == 0) c++; else w[$3]++ }
         exit !(share > 0.25 && share < 0.35 && w[1] == 360 && w[2] == 240) }' clutter.csv ||
   fail "the clutter's share or the whales' calls"
 
-# 4. What is refused, with a message on standard error and a failing status.
+# 4. A zigzag of 30-minute legs turning 60 to 120 degrees, to port and
+# starboard in turn, at 9 knots; two whales calling at random times in
+# windows, every 60 and 90 s on average; a tenth of the bearings clutter.
+# The course of the log's stored fixes changes only at the half hours; a
+# whale's gaps spread (their spread near their mean, as a Poisson process's
+# does) and average near its every=.
+mkdir zigzag
+"$DEVSIM" --batch zigzag --duration 7200 --speed 9 --zigzag 30,60-120 --turn-rate 1 --random-calls \
+  --whale 57.52,-6.9,from=600,to=4200,every=60 --whale 57.45,-6.8,from=1200,to=6000,every=90 \
+  --clutter 0.1 --seed 7 --truth zigzag.csv
+# Each turn: a run of course changes (the ship turns a degree a second);
+# its start time and its whole change are checked.
+awk '/^...\*/ { t = substr($0, 6, 2) * 3600 + substr($0, 8, 2) * 60 + substr($0, 10, 2) - 9 * 3600; course = $5 + 0
+    if (n++ && course != last) {
+      if (t - changed > 30) { k++; at[k] = t; from[k] = last }
+      to[k] = course; changed = t }
+    last = course }
+  END { for (i = 1; i <= k; i++) { turn = (to[i] - from[i] + 540) % 360 - 180
+      printf "turn %d at %d s by %d\n", i, at[i], turn
+      if (at[i] % 1800 > 20 || (turn < 60 && turn > -60) || turn > 120 || turn < -120 || turn * side > 0) bad = 1
+      side = turn }
+    exit bad || k != 3 }' zigzag/LOG_0900.315 || fail "the zigzag's turns"
+awk -F, 'NR > 1 { n++; if ($3 == 0) { c++; next }
+    w = $3; if (seen[w]) { g = $1 - prev[w]; k[w]++; s[w] += g; q[w] += g * g }; seen[w] = 1; prev[w] = $1 }
+  END { share = c / n; printf "clutter %.3f", share; bad = share < 0.05 || share > 0.16
+    for (w = 1; w <= 2; w++) { m = s[w] / k[w]; sd = sqrt(q[w] / k[w] - m * m); printf ", whale %d gaps %.0f +- %.0f s", w, m, sd
+      want = w == 1 ? 60 : 90; if (m < 0.7 * want || m > 1.3 * want || sd < 0.5 * m) bad = 1 }
+    print ""; exit bad }' zigzag.csv || fail "random calls or the clutter's share in windows"
+
+# 5. What is refused, with a message on standard error and a failing status.
 for args in "--batch x" "--batch x --duration 10 --gps y" "--clutter 1 --bearing y" \
-  "--whale 57,-7,dive=3 --bearing y" "--clock 2026-13 --batch x --duration 5"; do
+  "--whale 57,-7,dive=3 --bearing y" "--clock 2026-13 --batch x --duration 5" \
+  "--zigzag 30 --bearing y" "--zigzag 30,120-60 --bearing y" "--zigzag 30,60-120 --waypoint 57,-7 --bearing y"; do
   mkdir -p x
   if "$DEVSIM" $args >out 2>err; then fail "devsim $args succeeded"; fi
   grep -q '^devsim: ' err || fail "devsim $args: no message: $(cat err)"

@@ -1,0 +1,256 @@
+// Candidate whales on a sea their code did not write: the device simulator's
+// two-hour surveys, the ship on a zigzag (legs of 30 minutes, turns of 60 to
+// 120 degrees at a degree a second, 8 to 10 knots, the array 300 m astern at
+// 10 m), 2 to 5 whales each calling for 20 to 40 minutes at random times (on
+// average every 45 to 120 s), their windows overlapping, deep (0 to 1000 m)
+// and swimming (each velocity component normal, spread 0.7 m/s), 0.2 to 1.5
+// nm from the ship halfway through their calls; a tenth of the bearings
+// clutter; 2 degrees of bearing error. The whole survey goes through the
+// associator in time order, as the offline tool runs it, and its candidates
+// are scored against the truth file over the whales heard at least 6 times:
+//   purity        bearings in candidates that are the candidate's whale's
+//                 (a candidate's whale: the one most of its bearings are);
+//   completeness  whales' bearings that sit in a candidate of their whale;
+//   recall        whales with a candidate of their own;
+//   false         candidates made mostly of clutter, per 10 survey hours;
+//   extra         candidates beyond the first of one whale, per whale;
+//   region        whales inside the 95 % region (or the mirror's, while the
+//                 side is open) of their largest candidate, at its newest
+//                 bearing of theirs.
+// In the same run a naive method for comparison: the bearings cut into
+// groups wherever none came for two minutes, each group of 5 or more that
+// the fit takes honestly (pointed a mile abeam of the group's middle) a
+// candidate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "associate/associate.h"
+#include "geo/greatcircle.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/survey/simulated.h"
+
+namespace {
+
+constexpr int SURVEYS = 24;
+constexpr double DURATION = 7200;  // s
+constexpr int EVALUATED_FROM = 6;  // bearings of a whale
+constexpr double NAIVE_GAP_S = 120;
+
+struct Placed {
+  double from = 0, to = 0, every = 0, depth = 0, ve = 0, vn = 0;  // s, s, s, m, m/s
+  double start_lat = 0, start_lon = 0;                          // at the start of the run
+};
+
+// The ship's course at TIME (seconds after the start) from its recorded
+// positions a minute either side.
+double course_at(const Survey& s, double time) {
+  const long long start = s.records.front().time;
+  const TrackPoint a = survey_ship_at(s.track, start + static_cast<long long>(std::max(0.0, time - 60)));
+  const TrackPoint b = survey_ship_at(s.track, start + static_cast<long long>(time + 60));
+  double la = a.lat, lo = a.lon, lb = b.lat, lob = b.lon, bearing = -1, distance = 0;
+  GREATCIRCLE(la, lo, lb, lob, bearing, distance);
+  return bearing;
+}
+
+std::string ship_args(std::mt19937& random, int seed) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  char args[256];
+  std::snprintf(args, sizeof args,
+                "--duration %.0f --start 57.5,-7.0 --course %.1f --speed %.2f --zigzag 30,60-120 --turn-rate 1 "
+                "--tow 300 --array-depth 10 --seed %d",
+                DURATION, 360 * u(random), 8 + 2 * u(random), seed);
+  return args;
+}
+
+// The whales of one survey, placed by the ship's own track (a first run
+// of the simulator with the same seed sails the same zigzag).
+std::vector<Placed> place_whales(std::mt19937& random, const Survey& track) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::normal_distribution<double> swim(0.0, 0.7);
+  const int count = 2 + static_cast<int>(4 * u(random));
+  const double cluster = 60 + 1080 * u(random);  // the calls fall within 100 minutes from here
+  std::vector<Placed> whales;
+  for (int k = 0; k < count; ++k) {
+    Placed w;
+    w.from = cluster + 3600 * u(random);
+    w.to = w.from + 1200 + 1200 * u(random);
+    w.every = 45 + 75 * u(random);
+    w.depth = 1000 * u(random);
+    w.ve = swim(random), w.vn = swim(random);
+    const double middle = (w.from + w.to) / 2;
+    const TrackPoint ship =
+        survey_ship_at(track.track, track.records.front().time + static_cast<long long>(middle));
+    double lat = ship.lat, lon = ship.lon, mid_lat, mid_lon;
+    double towards = course_at(track, middle) + (20 + 140 * u(random)) * (u(random) < 0.5 ? -1 : 1);
+    double range = 0.2 + 1.3 * u(random);
+    GREATCIRCLE(lat, lon, mid_lat, mid_lon, towards, range);
+    // Back to where its swimming started it.
+    double back = std::atan2(w.ve, w.vn) * 180 / M_PI + 180, run = std::hypot(w.ve, w.vn) * middle / 1852.0;
+    if (run > 0)
+      GREATCIRCLE(mid_lat, mid_lon, w.start_lat, w.start_lon, back, run);
+    else
+      w.start_lat = mid_lat, w.start_lon = mid_lon;
+    whales.push_back(w);
+  }
+  return whales;
+}
+
+std::string whale_args(const std::vector<Placed>& whales) {
+  std::string s = " --random-calls --bearing-noise 2 --clutter 0.1";
+  for (const Placed& w : whales) {
+    char arg[256];
+    const double course = std::fmod(std::atan2(w.ve, w.vn) * 180 / M_PI + 360, 360);
+    std::snprintf(arg, sizeof arg, " --whale %.7f,%.7f,depth=%.1f,course=%.3f,knots=%.5f,every=%.1f,from=%.0f,to=%.0f",
+                  w.start_lat, w.start_lon, w.depth, course, std::hypot(w.ve, w.vn) * 3600 / 1852.0, w.every, w.from,
+                  w.to);
+    s += arg;
+  }
+  return s;
+}
+
+bool in_ellipse(double lat, double lon, double major, double minor, double orient, double wlat, double wlon) {
+  const double n = (wlat - lat) * 60, e = std::remainder(wlon - lon, 360.0) * 60 * std::cos(lat * M_PI / 180);
+  const double o = orient * M_PI / 180;
+  const double along = e * std::sin(o) + n * std::cos(o), across = e * std::cos(o) - n * std::sin(o);
+  return major > 0 && minor > 0 && std::pow(along / major, 2) + std::pow(across / minor, 2) <= 1;
+}
+
+// The whale inside the candidate's region, or the mirror's while the side is open.
+bool holds(const WhaleFix& fix, double lat, double lon) {
+  return in_ellipse(fix.lat, fix.lon, fix.major, fix.minor, fix.orient, lat, lon) ||
+         (fix.verdict == FixVerdict::AMBIGUOUS && fix.mirror &&
+          in_ellipse(fix.mirror_lat, fix.mirror_lon, fix.mirror_major, fix.mirror_minor, fix.mirror_orient, lat, lon));
+}
+
+struct Score {
+  long in_candidates = 0, pure = 0;          // bearings in candidates; of them, the candidate's whale's
+  long whale_bearings = 0, gathered = 0;     // bearings of evaluated whales; of them, in their whale's candidates
+  int whales = 0, found = 0, extra = 0, held = 0, false_candidates = 0;
+  void print(const char* name, double hours) const {
+    std::printf("%-22s purity %.3f  completeness %.3f  recall %.3f  false %.2f per 10 h  extra %.3f per whale  "
+                "region holds %.3f\n",
+                name, double(pure) / in_candidates, double(gathered) / whale_bearings, double(found) / whales,
+                10 * false_candidates / hours, double(extra) / whales, found ? double(held) / found : 0.0);
+  }
+};
+
+// Scores CANDIDATES (members: indices into TRUTH) against the truth.
+void score(const std::vector<Candidate>& candidates, const std::vector<simulated::Truth>& truth, Score& s) {
+  std::map<int, int> heard;  // whale: bearings
+  for (const simulated::Truth& t : truth)
+    if (t.whale > 0) ++heard[t.whale];
+  std::map<int, std::vector<const Candidate*>> of_whale;
+  for (const Candidate& c : candidates) {
+    std::map<int, int> votes;
+    for (int k : c.members) ++votes[truth[k].whale];
+    const auto most = std::max_element(votes.begin(), votes.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    s.in_candidates += static_cast<long>(c.members.size());
+    if (most->first == 0) {
+      ++s.false_candidates;
+      continue;
+    }
+    s.pure += most->second;
+    of_whale[most->first].push_back(&c);
+  }
+  for (auto [whale, n] : heard) {
+    if (n < EVALUATED_FROM) continue;
+    ++s.whales;
+    s.whale_bearings += n;
+    const auto& mine = of_whale[whale];
+    if (mine.empty()) continue;
+    ++s.found;
+    s.extra += static_cast<int>(mine.size()) - 1;
+    const Candidate* largest = mine.front();
+    for (const Candidate* c : mine) {
+      if (c->members.size() > largest->members.size()) largest = c;
+      for (int k : c->members) s.gathered += truth[k].whale == whale;
+    }
+    int newest = -1;
+    for (std::size_t m = 0; m < largest->members.size(); ++m)
+      if (truth[largest->members[m]].whale == whale) newest = largest->members[m];
+    s.held += holds(largest->fix, truth[newest].lat, truth[newest].lon);
+  }
+}
+
+// The naive method: groups cut at gaps of NAIVE_GAP_S, each fitted a mile
+// abeam of its middle bearing's hydrophones.
+std::vector<Candidate> by_time_gaps(const std::vector<AssociateBearing>& bearings) {
+  std::vector<Candidate> out;
+  std::size_t begin = 0;
+  for (std::size_t i = 1; i <= bearings.size(); ++i) {
+    if (i < bearings.size() && bearings[i].bearing.time - bearings[i - 1].bearing.time <= NAIVE_GAP_S) continue;
+    if (i - begin >= 5) {
+      const FixBearing& mid = bearings[(begin + i) / 2].bearing;
+      FixRequest request;
+      request.capture = 3;
+      double lat = mid.lat, lon = mid.lon, towards = mid.axis - 90, mile = 1;
+      GREATCIRCLE(lat, lon, request.lat, request.lon, towards, mile);
+      for (std::size_t k = begin; k < i; ++k) request.bearings.push_back(bearings[k].bearing);
+      WhaleFix fix;
+      FIX_WHALE(request, fix);
+      if (fix.verdict != FixVerdict::NO_FIX && !fix.poor) {
+        Candidate c;
+        c.fix = fix;
+        for (std::size_t k = begin; k < i; ++k)
+          if (fix.line[k - begin] != 0) c.members.push_back(bearings[k].number);
+        out.push_back(c);
+      }
+    }
+    begin = i;
+  }
+  return out;
+}
+
+TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
+  ScratchDir scratch("bronvelt-candidates");
+  std::mt19937 random(20261215);
+  Score grouped, naive;
+  int proposed_total = 0;
+  for (int k = 0; k < SURVEYS; ++k) {
+    const std::string ship = ship_args(random, k + 1);
+    const std::string dir = "s" + std::to_string(k);
+    ASSERT_TRUE(simulated::run_devsim(dir + "t", ship)) << ship;
+    Survey track;
+    std::string error;
+    ASSERT_TRUE(simulated::read_simulated(dir + "t", 300, track, error)) << error;
+    const std::vector<Placed> whales = place_whales(random, track);
+    const std::string args = ship + whale_args(whales);
+    ASSERT_TRUE(simulated::run_devsim(dir, args)) << args;
+    Survey survey;
+    ASSERT_TRUE(simulated::read_simulated(dir, 300, survey, error)) << error;
+    const std::vector<simulated::Truth> truth = simulated::read_truth(dir + "/truth.csv");
+    ASSERT_EQ(truth.size(), survey.bearings.size());
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir + "t");
+
+    std::vector<AssociateBearing> bearings;
+    for (std::size_t i = 0; i < survey.bearings.size(); ++i)
+      bearings.push_back({static_cast<int>(i), survey_fix_bearing(survey.bearings[i])});
+    const std::vector<Candidate> candidates = ASSOCIATE_ALL(bearings, AssociateSettings{});
+    proposed_total += static_cast<int>(candidates.size());
+    score(candidates, truth, grouped);
+    score(by_time_gaps(bearings), truth, naive);
+  }
+  const double hours = SURVEYS * DURATION / 3600;
+  std::printf("%d surveys of 2 hours, %d whales heard at least %d times, %d candidates\n", SURVEYS, grouped.whales,
+              EVALUATED_FROM, proposed_total);
+  grouped.print("candidates", hours);
+  naive.print("grouped by time gaps", hours);
+
+  EXPECT_GE(grouped.pure, 0.95 * grouped.in_candidates);
+  EXPECT_GE(grouped.gathered, 0.90 * grouped.whale_bearings);
+  EXPECT_GE(grouped.found, 0.95 * grouped.whales);
+  EXPECT_LE(grouped.false_candidates, hours / 10);
+  EXPECT_LE(grouped.extra, 0.1 * grouped.whales);
+  EXPECT_GE(grouped.held, 0.90 * grouped.found);
+}
+
+}  // namespace

@@ -53,6 +53,7 @@
 #include "ui/mouse.h"
 #include "ui/whalefix.h"
 #include "ui/zonealarm.h"
+#include "whales/candidates.h"
 #include "geo/units.h"
 
 namespace {
@@ -237,6 +238,7 @@ void MAIN_LOOP_PASS() {
 
   // Before the track fix, so that its redraw shows the zone for the new position.
   ZONE_STEP();
+  CANDIDATE_STEP();  // candidates whose bearings all left the grouping's window
 
   // Track fix.
   if (ISEC != LASTFIX && ISEC % FIXINT == 0) {

@@ -156,6 +156,13 @@ void draw_whale_fix(const WhaleMark& whale, double dlat, Marker marker) {
   }
 }
 
+// A second ring round the candidate the operator stepped to: the one that
+// "Confirm candidate" and "Reject candidate" act on.
+void chosen_ring(const WhaleMark& candidate, double dlat) {
+  const double x = PLOT_LONG(candidate.lon), r = (FIX_CROSS_PIXELS + 3) * dlat, rl = r / COS_DEG(candidate.lat);
+  ELLIPSE_W(SHAPE_OUTLINE, x - rl, candidate.lat + r, x + rl, candidate.lat - r);
+}
+
 std::string metres(double m) { return std::to_string(std::llround(m)) + " M"; }
 
 // The zone around its centre and the banner naming the whales inside.
@@ -303,7 +310,10 @@ void REDRAW() {
     SETCOLOR(FIX_COLOUR);
     SETFONT(FIX_LABEL_FONT);
     const double dlat = DEGREES_PER_PIXEL();
-    for (long i = 1; i <= NCAND; ++i) draw_whale_fix(CANDXX[i].fit, dlat, Marker::RING);
+    for (long i = 1; i <= NCAND; ++i) {
+      draw_whale_fix(CANDXX[i].fit, dlat, Marker::RING);
+      if (CANDXX[i].fit.number == CANDSEL) chosen_ring(CANDXX[i].fit, dlat);
+    }
     const int32_t fix_now = REPLAY ? 0 : packed_clock_now();
     for (long i = 1; i <= NWHALE; ++i) {
       if (!REPLAY && !WHALE_FIX_YOUNG(WHALEXX[i], fix_now)) continue;

@@ -109,7 +109,15 @@ const FixEventKind FIX_EVENT_KINDS[] = {
     {ACKNOWLEDGED_CODE, "alarm acknowledged", false},
     {WITHDRAWN_CODE, "fix withdrawn", false},
     {HEALTH_CODE, "health change", false},
+    {PROPOSED_CODE, "candidate proposed or grown", true},
+    {CONFIRMED_CODE, "candidate confirmed", false},
+    {ABSORBED_CODE, "candidate absorbed", false},
+    {REJECTED_CODE, "candidate rejected", false},
+    {FORGOTTEN_CODE, "candidate forgotten", false},
 };
+
+// The records that name a candidate whale, not a whale fix, in columns 1-4.
+bool names_candidate(char code) { return code == PROPOSED_CODE || ENDS_CANDIDATE(code); }
 
 // A run of the track ends where no position came for this long: the receiver
 // lost its fix or the program was stopped.
@@ -787,6 +795,14 @@ std::string fix_event_text(const SurveyFixEvent& e) {
   }
   if (r.code == ACKNOWLEDGED_CODE) return "the alarm of whale fix " + std::to_string(r.number) + " acknowledged";
   if (r.code == WITHDRAWN_CODE) return "whale fix " + std::to_string(r.number) + " withdrawn by the operator";
+  const std::string candidate = "candidate " + std::to_string(r.number);
+  if (r.code == PROPOSED_CODE)
+    return candidate + ": " + std::to_string(r.n) + " bearings, " + r.verdict + ", " +
+           std::to_string(r.members.size()) + " bearing times recorded";
+  if (r.code == CONFIRMED_CODE) return candidate + " confirmed as whale fix " + std::to_string(r.other);
+  if (r.code == ABSORBED_CODE) return candidate + " absorbed into candidate " + std::to_string(r.other);
+  if (r.code == REJECTED_CODE) return candidate + " rejected by the operator";
+  if (r.code == FORGOTTEN_CODE) return candidate + " forgotten: its bearings left the grouping's window";
   return e.text;
 }
 
@@ -817,7 +833,9 @@ bool write_fix_events(Writer& w, const Survey& s) {
     f.SetGeometry(&at);
     // A health change names no fix: its number is the strip's item.
     const std::string name = e.record.code == HEALTH_CODE ? word + ": " + fix_event_text(e)
-                                                          : word + " (whale fix " + std::to_string(e.record.number) + ")";
+                             : names_candidate(e.record.code)
+                                 ? word + " (candidate " + std::to_string(e.record.number) + ")"
+                                 : word + " (whale fix " + std::to_string(e.record.number) + ")";
     w.set_name(f, name);
     w.set_time(f, "time", e.time);
     if (gpx) {

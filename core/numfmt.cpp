@@ -113,7 +113,11 @@ std::string visible_text(std::string_view text) {
   return out;
 }
 
-std::string labelled_field(const std::string& label, double value, int width, int decimals) {
+std::string bare_field(double value, int width, int decimals) {
   const std::string field = fixed_field(value, width, decimals);
-  return label + " " + field.substr(std::min(field.find_first_not_of(' '), field.size()));
+  return field.substr(std::min(field.find_first_not_of(' '), field.size()));
+}
+
+std::string labelled_field(const std::string& label, double value, int width, int decimals) {
+  return label + " " + bare_field(value, width, decimals);
 }

@@ -14,6 +14,10 @@ std::string int_field(long long value, int width);
 // keeps its zero before the point when there is room (0.5000, but .500 in 4).
 std::string fixed_field(double value, int width, int decimals);
 
+// The field of fixed_field without its leading blanks, for a value inside a
+// message line ("DEPTH 420. M (200. TO 700.)").
+std::string bare_field(double value, int width, int decimals);
+
 // A value of a message line after its label: the label, one blank, and the
 // field of fixed_field without its leading blanks, so that a value that
 // fills its field never runs into the label ("RMS 21.63", "RMS 1.84").

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <set>
 
 #include "core/table.h"
 #include "core/text.h"
@@ -19,7 +21,8 @@ constexpr long MAXWHALE = 1000;  // whale fixes on the plot
 constexpr long MAXCAND = 200;    // candidate whales on the plot
 
 // One whale fix as the plot draws it: made at the cursor in this run, or read
-// back from the fix file in a replay.
+// back from the fix file in a replay. What the zone alarm and the bridge feed
+// keep of a fix is theirs, under their own headings below, by fix number.
 struct WhaleMark {
   int32_t number = 0;            // fix number, as reported and recorded
   double lat = 0, lon = 0;       // the fix, degrees, north and east positive
@@ -28,9 +31,7 @@ struct WhaleMark {
   bool ambiguous = false;        // both sides fit: the mirror solution is drawn too
   double mirror_lat = 0, mirror_lon = 0;  // the mirror solution, degrees
   double mirror_major = 0, mirror_minor = 0, mirror_orient = 0;  // its 95 % ellipse, as the fix's
-  int32_t pack = 0;              // packed local time of the fix (as ITNOW); 0 after a replay
-  bool alarmed = false;          // has raised the exclusion-zone alarm (once per fix)
-  double utc_of_day = -1;        // UTC time of the fix, seconds of the day (the bridge feed's); -1: read back, none
+  int32_t pack = 0;              // packed local time of the fix (as ITNOW), seconds; 0 after a replay
 };
 
 // A candidate whale: a group of bearings the program found to fit one calling
@@ -43,10 +44,12 @@ struct CandidateMark {
 
 // A whale inside the exclusion zone, as the alarm banner names it.
 struct ZoneMark {
-  int32_t number = 0;  // fix number
-  double range_m = 0;  // from the zone's centre, metres (the fix's likely position)
-  bool may = false;    // the position is outside, but its 95 % region meets the zone
-  double nearest_m = 0;  // nearest point of that region to the centre, metres
+  int32_t number = 0;     // fix number
+  double range_m = 0;     // from the zone's centre, metres (the fix's likely position)
+  bool may = false;       // the position is outside, but its 95 % region meets the zone
+  double nearest_m = 0;   // nearest point of that region to the centre, metres
+  bool candidate = false; // a candidate whale (its number a candidate's), not an operator's fix
+  bool operator==(const ZoneMark&) const = default;
 };
 
 struct SharedState {
@@ -86,15 +89,27 @@ struct SharedState {
   int32_t NCAND = 0;                     // candidates on the plot
   int32_t CANDSEL = 0;                   // number of the candidate the readout was last centred on; 0 none
 
-  // --- Exclusion-zone alarm (never in a replay)
-  bool ZONEALARM = false;              // the alarm is up: raised and not yet acknowledged
-  Table<ZoneMark, MAXWHALE> ZONEXX;    // young fixes inside the zone now, closest first
+  // --- Exclusion-zone alarm (never in a replay). Distances on the plot are
+  // nautical miles (ZONERADIUS, as the plot's SCALE); what the operator is told
+  // is metres (ZONERANGE, ZONEXX).
+  // The zone as it stood at the latest check:
+  double ZONELAT = 0, ZONELONG = 0;    // its centre, degrees
+  double ZONERADIUS = 0;               // its radius, nautical miles; 0 = no zone
+  // The whales inside it then:
+  Table<ZoneMark, MAXWHALE + MAXCAND> ZONEXX;  // young fixes and candidates inside the zone, closest first (metres)
   int32_t NZONE = 0;                   // entries 1..NZONE of ZONEXX are valid
-  double ZONELAT = 0, ZONELONG = 0;    // centre of the zone at the latest check, degrees
-  double ZONERADIUS = 0;               // radius of the zone, nautical miles; 0 = no zone
+  std::set<int32_t> zone_alarmed;      // fix numbers that have raised the alarm: each raises it once
+  std::set<int32_t> zone_alarmed_candidates;  // the same of candidate numbers
+  // The alarm itself:
+  bool ZONEALARM = false;              // the alarm is up: raised and not yet acknowledged
   int32_t ZONEFIX = 0;                 // fix number of the latest whale that raised the alarm
+  bool ZONECAND = false;               // that whale was a candidate: ZONEFIX is a candidate's number
   double ZONERANGE = 0;                // its range then from the zone's centre, metres
   Text<8> ZONETIME;                    // when it was raised, hh:mm:ss
+
+  // --- Bridge feed (never in a replay)
+  std::map<int32_t, double> feed_utc_s;  // UTC time each fix of this run was sent with, seconds of the
+                                         // day, by fix number; a fix read back has none
 
   // --- Ship
   double CURLAT = 0, CURLONG = 0;    // current ship position, degrees; the plot's centre
@@ -202,6 +217,7 @@ inline auto& ZONELAT = STATE.ZONELAT;
 inline auto& ZONELONG = STATE.ZONELONG;
 inline auto& ZONERADIUS = STATE.ZONERADIUS;
 inline auto& ZONEFIX = STATE.ZONEFIX;
+inline auto& ZONECAND = STATE.ZONECAND;
 inline auto& ZONERANGE = STATE.ZONERANGE;
 inline auto& ZONETIME = STATE.ZONETIME;
 inline auto& CURLAT = STATE.CURLAT;

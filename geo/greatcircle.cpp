@@ -87,6 +87,11 @@ double ACOS_DEG(double y) {
   return std::acos(y) * DEGREES_PER_RADIAN;
 }
 
+double LONG_SEEN_FROM(double LON, double FROM) {
+  if (!std::isfinite(LON) || std::fabs(LON - FROM) <= 180.0) return LON;
+  return FROM + std::remainder(LON - FROM, 360.0);
+}
+
 // LAT1, LONG1, LAT2, LONG2: decimal degrees, north and east positive.
 // BEARING: degrees true, clockwise from north; exactly -1.0 asks for the
 // inverse problem. DISTANCE: nautical miles.

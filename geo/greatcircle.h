@@ -9,6 +9,12 @@ double COS_DEG(double degrees);
 double SIN_DEG(double degrees);
 double ACOS_DEG(double y);
 
+// Longitude LON (degrees) as it lies from longitude FROM: within 180 degrees of
+// FROM either way (179.98 E seen from 179.97 W is 180.03), so that GREATCIRCLE,
+// which takes longitudes as plain numbers, goes the short way across the 180
+// degree meridian. A longitude already within 180 degrees is returned as it is.
+double LONG_SEEN_FROM(double LON, double FROM);
+
 // LAT1, LONG1: start, decimal degrees, north and east positive.
 // BEARING exactly -1.0: inverse problem. LAT2, LONG2 in; BEARING out (degrees
 //   true from position 1 to position 2, 0 to 360), DISTANCE out (nautical miles).

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/agerules.h"
 #include "core/packedclock.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -163,6 +164,11 @@ void chosen_ring(const WhaleMark& candidate, double dlat) {
   ELLIPSE_W(SHAPE_OUTLINE, x - rl, candidate.lat + r, x + rl, candidate.lat - r);
 }
 
+// "WHALE 3" for an operator's fix, "CANDIDATE 4" for a candidate whale.
+std::string whale_name(int32_t number, bool candidate) {
+  return (candidate ? "CANDIDATE " : "WHALE ") + std::to_string(number);
+}
+
 std::string metres(double m) { return std::to_string(std::llround(m)) + " M"; }
 
 // The zone around its centre and the banner naming the whales inside.
@@ -190,11 +196,11 @@ bool IN_ZONE_BANNER(int32_t X, int32_t Y) {
   return ZONEALARM && X >= ZONE_BANNER_LEFT && Y >= ZONE_BANNER_TOP && Y <= ZONE_BANNER_BOTTOM;
 }
 
-std::string ZONE_HIT_TEXT(int32_t NUMBER, bool INSIDE, double RANGE_M, double NEAREST_M) {
+std::string ZONE_HIT_TEXT(int32_t NUMBER, bool CANDIDATE, bool INSIDE, double RANGE_M, double NEAREST_M) {
   const std::string zone = metres(SETTINGS.zone_radius_m) + " ZONE: ";
-  if (INSIDE) return "WHALE " + std::to_string(NUMBER) + " INSIDE " + zone + "RANGE " + metres(RANGE_M);
-  return "WHALE " + std::to_string(NUMBER) + " MAY BE INSIDE " + zone + "NEAREST " + metres(NEAREST_M) +
-         ", LIKELY " + metres(RANGE_M);
+  const std::string whale = whale_name(NUMBER, CANDIDATE);
+  if (INSIDE) return whale + " INSIDE " + zone + "RANGE " + metres(RANGE_M);
+  return whale + " MAY BE INSIDE " + zone + "NEAREST " + metres(NEAREST_M) + ", LIKELY " + metres(RANGE_M);
 }
 
 std::string ZONE_BANNER_TEXT(int COLUMNS) {
@@ -204,12 +210,13 @@ std::string ZONE_BANNER_TEXT(int COLUMNS) {
   if (NZONE == 0) {
     // Every whale that raised it has left the zone or aged out, but the
     // operator has not seen the alarm yet: it stays up and says what it was.
-    text = "WHALE " + std::to_string(ZONEFIX) + " WAS" + zone + " AT " + std::string(ZONETIME.trimmed()) +
+    text = whale_name(ZONEFIX, ZONECAND) + " WAS" + zone + " AT " + std::string(ZONETIME.trimmed()) +
            ": RANGE " + metres(ZONERANGE);
   } else {
-    text = ZONE_HIT_TEXT(ZONEXX[1].number, !ZONEXX[1].may, ZONEXX[1].range_m, ZONEXX[1].nearest_m);
+    text = ZONE_HIT_TEXT(ZONEXX[1].number, ZONEXX[1].candidate, !ZONEXX[1].may, ZONEXX[1].range_m,
+                         ZONEXX[1].nearest_m);
     for (long i = 2; i <= NZONE; ++i) {
-      const std::string next = "   WHALE " + std::to_string(ZONEXX[i].number) + ": " +
+      const std::string next = "   " + whale_name(ZONEXX[i].number, ZONEXX[i].candidate) + ": " +
                                (ZONEXX[i].may ? "MAY BE, NEAREST " + metres(ZONEXX[i].nearest_m) : metres(ZONEXX[i].range_m));
       const std::string more = "   +" + std::to_string(NZONE - i + 1) + " MORE";
       const std::size_t room_after = i < NZONE ? more.size() : 0;  // for "+k MORE" should a later one not fit
@@ -224,10 +231,7 @@ std::string ZONE_BANNER_TEXT(int COLUMNS) {
   return text;
 }
 
-double PLOT_LONG(double LON) {
-  if (!std::isfinite(LON) || std::fabs(LON - CURLONG) <= 180.0) return LON;
-  return CURLONG + std::remainder(LON - CURLONG, 360.0);
-}
+double PLOT_LONG(double LON) { return LONG_SEEN_FROM(LON, CURLONG); }
 
 double TRUE_LONG(double X) {
   if (!std::isfinite(X) || std::fabs(X) <= 180.0) return X;
@@ -238,10 +242,6 @@ double DEGREES_PER_PIXEL() {
   const int h = drawing_height();
   return 2.0 * SCALE / (h > 0 ? h : 600);
 }
-
-double BEARING_AGE(long IBEAR, int32_t NOW) { return minutes_elapsed(XPACKXX[IBEAR], NOW); }
-
-bool WHALE_FIX_YOUNG(const WhaleMark& fix, int32_t NOW) { return minutes_elapsed(fix.pack, NOW) <= DEADTIME; }
 
 void DRAWLINES(int32_t IBEAR, int16_t ICOLOR) {
   SETCOLOR(ICOLOR);

@@ -9,16 +9,6 @@
 // Repaints the whole plot from the shared state and presents the frame.
 void REDRAW();
 
-// Age in minutes of bearing line IBEAR at the packed time NOW, by the time
-// elapsed since it was taken (minutes_elapsed): what the plot compares with
-// OLDTIME and DEADTIME, and what decides which bearings a whale fix takes.
-double BEARING_AGE(long IBEAR, int32_t NOW);
-
-// Whether a whale fix is young at the packed time NOW: no older than DEADTIME
-// by the same ageing rule as the lines. A young fix is drawn, counts for the
-// zone alarm and is sent to the bridge again each minute.
-bool WHALE_FIX_YOUNG(const WhaleMark& fix, int32_t NOW);
-
 // A longitude as the plot draws it: taken from the ship, within 180 degrees
 // of CURLONG either way, so that across the 180 degree meridian a point
 // just east of it lies just right of a ship just west of it (179.98 E and
@@ -47,8 +37,9 @@ bool IN_ZONE_BANNER(int32_t X, int32_t Y);
 
 // What the alarm says of one whale: "WHALE 3 INSIDE 500 M ZONE: RANGE 420 M"
 // when its likely position is inside, "WHALE 3 MAY BE INSIDE 500 M ZONE:
-// NEAREST 380 M, LIKELY 610 M" when only its 95 % region meets the zone.
-std::string ZONE_HIT_TEXT(int32_t NUMBER, bool INSIDE, double RANGE_M, double NEAREST_M);
+// NEAREST 380 M, LIKELY 610 M" when only its 95 % region meets the zone; a
+// candidate whale is named "CANDIDATE 4".
+std::string ZONE_HIT_TEXT(int32_t NUMBER, bool CANDIDATE, bool INSIDE, double RANGE_M, double NEAREST_M);
 
 // The banner's one line, at most COLUMNS characters: the closest whale inside
 // the zone in full, then the others while they fit; when none is inside any

@@ -131,6 +131,9 @@ void read_members(std::string_view line, std::vector<int32_t>& members, std::str
   }
 }
 
+// An alarm's record: raised by a fix (A) or by a candidate (Z), one layout.
+bool is_alarm(char code) { return code == ALARM_CODE || code == CANDIDATE_ALARM_CODE; }
+
 }  // namespace
 
 std::string fix_record_line(const FixRecord& r) {
@@ -142,7 +145,7 @@ std::string fix_record_line(const FixRecord& r) {
   line += ' ';
   line += two_digits(r.month) + two_digits(r.day) + two_digits(r.year);
   line += separated(r.ship_lat, SHIP_LAT) + separated(r.ship_lon, SHIP_LON);
-  if (r.code == ALARM_CODE) {
+  if (is_alarm(r.code)) {
     line += separated(r.lat, LAT) + separated(r.lon, LON) + separated(r.range, ZONE_RANGE);
     line += separated(static_cast<long long>(r.zone_m), ZONE_RADIUS) + (r.by_mirror ? " MIRROR" : " FIX");
     return line;
@@ -202,13 +205,13 @@ FixRecordReading read_fix_record(std::string_view line) {
   // A fix, a candidate and an alarm all hold a position and its range after
   // column 39.
   const bool fix_layout = r.code == FIX_CODE || r.code == PROPOSED_CODE;
-  if (r.code == ALARM_CODE || fix_layout) {
+  if (is_alarm(r.code) || fix_layout) {
     take(number(line, LAT, -90, 90), r.lat, line, LAT, error);
     take(number(line, LON, -180, 180), r.lon, line, LON, error);
-    const Field& range = r.code == ALARM_CODE ? ZONE_RANGE : RANGE;
+    const Field& range = is_alarm(r.code) ? ZONE_RANGE : RANGE;
     take(number(line, range, 0, 1e7), r.range, line, range, error);
   }
-  if (r.code == ALARM_CODE) {
+  if (is_alarm(r.code)) {
     r.zone_m = -1;  // asterisks: a radius too wide to record
     take(number(line, ZONE_RADIUS, 0, 999999), r.zone_m, line, ZONE_RADIUS, error);
     const std::string side_columns = columns(line, ZONE_SIDE);

@@ -11,8 +11,9 @@
 //   1-4      fix number (integer)
 //   6        code: F a whale fix, A the exclusion-zone alarm raised by a fix,
 //            K the alarm acknowledged by the operator, W a fix withdrawn by
-//            the operator, H a change of the devices' health (other codes
-//            share columns 1-39; readers of fixes skip every code but F)
+//            the operator, H a change of the devices' health; P, C, M, R, O
+//            and Z of the candidate whales, below (other codes share columns
+//            1-39; readers of fixes skip every code but F)
 //   8-13     time hhmmss, 15-20 date mmddyy, when the fix was made (the
 //            computer's clock, as in the track file)
 //   21-29    ship's latitude, 30-39 ship's longitude, degrees, 4 decimals
@@ -46,8 +47,12 @@
 //   66-71    the zone's radius, metres (integer)
 //   73-78    FIX, or MIRROR when only the mirror solution lies inside
 //
+// The alarm raised by a candidate whale (see below) is a Z record, in the
+// columns of an A record, its number the candidate's.
+//
 // An acknowledgement (K) holds columns 1-39 only: the number of the latest
-// fix that raised the alarm, the time the operator acknowledged it and the
+// fix that raised the alarm (of a candidate, when the latest alarm record
+// before it is a Z), the time the operator acknowledged it and the
 // ship's position then.
 //
 // A withdrawal (W) holds columns 1-39 only: the number of the fix withdrawn,
@@ -142,6 +147,7 @@ struct FixRecord {
 
 // Codes of column 6.
 constexpr char FIX_CODE = 'F', ALARM_CODE = 'A', ACKNOWLEDGED_CODE = 'K', WITHDRAWN_CODE = 'W';
+constexpr char CANDIDATE_ALARM_CODE = 'Z';
 constexpr char PROPOSED_CODE = 'P', CONFIRMED_CODE = 'C', ABSORBED_CODE = 'M', REJECTED_CODE = 'R',
                FORGOTTEN_CODE = 'O';
 
@@ -156,7 +162,7 @@ constexpr std::size_t CANDIDATE_MEMBERS_KEPT = 500;
 std::string fix_record_line(const FixRecord& record);
 
 // One line of a fix file (without its line end) read back. Pure: no file, no
-// state. For an A record columns 1-78 are read, for a P record all of it, for
+// state. For an A or Z record columns 1-78 are read, for a P record all of it, for
 // C and M columns 1-44, for any other code but F columns 1-39. `error` names
 // the columns that do not hold what they should; `record` is empty then.
 struct FixRecordReading {

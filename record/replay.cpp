@@ -364,6 +364,15 @@ WhaleMark whale_mark_of(const FixRecord& f) {
   return mark;
 }
 
+// Takes whale fix NUMBER off the plot, when it is there.
+void drop_whale(int32_t number) {
+  long k = 1;
+  while (k <= NWHALE && WHALEXX[k].number != number) ++k;
+  if (k > NWHALE) return;
+  for (; k < NWHALE; ++k) WHALEXX[k] = WHALEXX[k + 1];
+  NWHALE -= 1;
+}
+
 // Draws the fixes and candidates of the fix file that goes with the replayed
 // track file, when there is one, from its records up to the minute of the
 // record that ended the replay (all of them when the whole file was replayed). A line that is
@@ -402,10 +411,7 @@ void replay_fixes(const std::string& track_name, std::optional<long long> limit)
     const FixRecord& f = *reading.record;
     if (limit && minute_key(f.year, f.month, f.day, f.hour, f.minute) > *limit) break;
     if (f.code == WITHDRAWN_CODE) {  // the operator took that fix back: drawn no more
-      long k = 1;
-      while (k <= NWHALE && WHALEXX[k].number != f.number) ++k;
-      for (; k < NWHALE; ++k) WHALEXX[k] = WHALEXX[k + 1];
-      if (k == NWHALE) NWHALE -= 1;
+      drop_whale(f.number);
       continue;
     }
     // The candidates as they stood: each as it last grew, gone once
@@ -424,6 +430,7 @@ void replay_fixes(const std::string& track_name, std::optional<long long> limit)
     // A fix on the side its own fit called wrong (written by older versions)
     // is not a whale.
     if (f.code != FIX_CODE || f.verdict == "OTHER_SIDE") continue;
+    drop_whale(f.number);  // a whale fixed again keeps its number: the newer record takes its place
     MAKE_ROOM_FOR_WHALE();
     WHALEXX[NWHALE] = whale_mark_of(f);
     if (f.number > LASTWHALE) LASTWHALE = f.number;

@@ -109,6 +109,7 @@ const FixEventKind FIX_EVENT_KINDS[] = {
     {ACKNOWLEDGED_CODE, "alarm acknowledged", false},
     {WITHDRAWN_CODE, "fix withdrawn", false},
     {HEALTH_CODE, "health change", false},
+    {CANDIDATE_ALARM_CODE, "exclusion zone alarm by a candidate", true},
     {PROPOSED_CODE, "candidate proposed or grown", true},
     {CONFIRMED_CODE, "candidate confirmed", false},
     {ABSORBED_CODE, "candidate absorbed", false},
@@ -117,7 +118,9 @@ const FixEventKind FIX_EVENT_KINDS[] = {
 };
 
 // The records that name a candidate whale, not a whale fix, in columns 1-4.
-bool names_candidate(char code) { return code == PROPOSED_CODE || ENDS_CANDIDATE(code); }
+bool names_candidate(char code) {
+  return code == PROPOSED_CODE || code == CANDIDATE_ALARM_CODE || ENDS_CANDIDATE(code);
+}
 
 // A run of the track ends where no position came for this long: the receiver
 // lost its fix or the program was stopped.
@@ -787,9 +790,10 @@ std::string with_kml_times(const std::string& kml) {
 // code; else its columns from 40 on as recorded.
 std::string fix_event_text(const SurveyFixEvent& e) {
   const FixRecord& r = e.record;
-  if (r.code == ALARM_CODE) {
+  if (r.code == ALARM_CODE || r.code == CANDIDATE_ALARM_CODE) {
     char text[160];
-    std::snprintf(text, sizeof text, "whale fix %d%s inside the zone of %d m, %.3f nm from its centre", r.number,
+    std::snprintf(text, sizeof text, "%s %d%s inside the zone of %d m, %.3f nm from its centre",
+                  r.code == ALARM_CODE ? "whale fix" : "candidate", r.number,
                   r.by_mirror ? " (its mirror solution)" : "", r.zone_m, r.range);
     return text;
   }

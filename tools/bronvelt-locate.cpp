@@ -21,9 +21,9 @@
 #include "bridge/tll.h"
 #include "core/settings.h"
 #include "core/version.h"
-#include "geo/greatcircle.h"
 #include "locate/staleness.h"
 #include "locate/whalefix.h"
+#include "record/fitrecord.h"
 #include "survey/survey.h"
 #include "tools/tool_args.h"
 
@@ -244,14 +244,14 @@ std::string fix_columns(const WhaleFix& fix, const SurveyBearing* last) {
   std::string row = last ? survey_iso_time(last->time) : std::string();
   row += "," + std::to_string(fix.n);
   if (fix.verdict == FixVerdict::NO_FIX) return row + ",,,,,,,,,NO_FIX,,,";
-  double flat = fix.lat, flon = fix.lon, slat = last->ship_lat, slon = last->ship_lon;
-  double bearing = -1.0, range = 0;
-  GREATCIRCLE(slat, slon, flat, flon, bearing, range);
-  row += "," + number(fix.lat, 6) + "," + number(fix.lon, 6) + "," + number(range, 3) + "," + number(bearing, 1) +
-         "," + number(fix.rms, 2) + "," + number(fix.major, 3) + "," + number(fix.minor, 3) + "," +
-         number(fix.orient, 1) + "," + FIX_VERDICT_NAME(fix.verdict);
-  if (fix.mirror)
-    row += "," + number(fix.mirror_lat, 6) + "," + number(fix.mirror_lon, 6) + "," + number(fix.mirror_rms, 2);
+  // The values the live program would record for this fix, seen from the
+  // ship at the last bearing used.
+  const FixRecord r = fix_record_of(fix, last->ship_lat, last->ship_lon);
+  row += "," + number(r.lat, 6) + "," + number(r.lon, 6) + "," + number(r.range, 3) + "," + number(r.bearing, 1) +
+         "," + number(r.rms, 2) + "," + number(r.major, 3) + "," + number(r.minor, 3) + "," + number(r.orient, 1) +
+         "," + r.verdict;
+  if (r.mirror)
+    row += "," + number(r.mirror_lat, 6) + "," + number(r.mirror_lon, 6) + "," + number(r.mirror_rms, 2);
   else
     row += ",,,";
   return row;

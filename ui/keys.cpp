@@ -17,9 +17,9 @@
 #include "ui/panel.h"
 #include "ui/readout.h"
 #include "whales/candidates.h"
-#include "ui/whalefix.h"
-#include "ui/withdrawfix.h"
-#include "ui/zonealarm.h"
+#include "whales/whalefix.h"
+#include "whales/withdrawfix.h"
+#include "whales/zonealarm.h"
 
 void KEYCK(int32_t&, int32_t& key) {
   const PanelBox box = PANEL_BOX_FOR_KEY(key);

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
-// The key of "Fix whale at cursor" in the Whale menu.
+// The keys of the Whale menu's items: "Fix whale at cursor", "Withdraw fix
+// at cursor" and "Acknowledge alarm".
 constexpr int32_t WHALE_FIX_KEY = 'F';
+constexpr int32_t WITHDRAW_FIX_KEY = 'W';
+constexpr int32_t ACKNOWLEDGE_KEY = 'A';
 
 // Callback of the window layer for keys, menu items and wheel notches: a
 // zoom key adds a zoom step, any other key is stored and its flag raised.

@@ -20,7 +20,7 @@
 #include "ui/click.h"
 #include "ui/panel.h"
 #include "ui/readout.h"
-#include "ui/zonealarm.h"
+#include "whales/zonealarm.h"
 
 namespace {
 

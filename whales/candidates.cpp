@@ -3,6 +3,7 @@
 #include "whales/candidates.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,8 @@ void CONFIRM_CANDIDATE() {
   DROP_CANDIDATE(c->number);
   const int32_t fix_number = ADOPT_WHALE_FIX(settled(c->fix), FixMade::CONFIRMED);
   record_end(CONFIRMED_CODE, c->number, fix_number);
+  write_line(MAIN_WINDOW, " CANDIDATE " + std::to_string(c->number) + " CONFIRMED AS WHALE FIX " +
+                              std::to_string(fix_number));
 }
 
 void REJECT_CANDIDATE() {

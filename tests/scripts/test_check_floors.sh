@@ -30,6 +30,17 @@ printf '#include "core/state.h"\n' >"$WORK/t/platform/clock.h"
 if python3 "$CHECK" "$WORK/t" 2>"$WORK/err"; then fail "platform including core passed"; fi
 grep -q '^platform/clock.h:1: platform/ includes core/' "$WORK/err" || fail "message: $(cat "$WORK/err")"
 
+# The whale services sit under the input floor: ui/ may call them, never
+# the other way round.
+tree
+mkdir -p "$WORK/t/whales"
+printf '#include "core/state.h"\n' >"$WORK/t/whales/adopt.cpp"
+printf '#include "whales/adopt.h"\n' >>"$WORK/t/ui/mouse.cpp"
+python3 "$CHECK" "$WORK/t" 2>"$WORK/err" || fail "ui/ calling whales/ refused: $(cat "$WORK/err")"
+printf '#include "ui/mouse.h"\n' >>"$WORK/t/whales/adopt.cpp"
+if python3 "$CHECK" "$WORK/t" 2>"$WORK/err"; then fail "whales/ including ui/ passed"; fi
+grep -q '^whales/adopt.cpp:2: whales/ includes ui/, which is not below it$' "$WORK/err" || fail "message: $(cat "$WORK/err")"
+
 if python3 "$CHECK" "$WORK/nothing" 2>"$WORK/err"; then fail "a missing tree passed"; fi
 grep -q 'not a source tree' "$WORK/err" || fail "message: $(cat "$WORK/err")"
 echo "check-floors: clean tree passes, upward includes and circles are named"

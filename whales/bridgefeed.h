@@ -17,7 +17,12 @@ void START_BRIDGE_FEED();
 // then the same sentence) and sends it when the feed is on: one target with
 // status T, or the fix and its mirror solution with status Q while the side
 // is not known. Called only for a fix already recorded.
-void FEED_WHALE_FIX(WhaleMark& mark);
+void FEED_WHALE_FIX(const WhaleMark& mark);
+
+// The UTC time, seconds of the day, fix `mark` was first sent with (kept
+// whether the feed is on or not); -1 for a fix not made in this run (read
+// back in a replay).
+double FEED_UTC_OF_DAY(const WhaleMark& mark);
 
 // Tells the bridge that the fix (and its mirror solution) the operator
 // withdrew is lost; only a fix sent in this run is told.

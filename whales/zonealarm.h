@@ -7,11 +7,6 @@
 // Whale menu), which is recorded too. Nothing of this happens in a replay.
 #pragma once
 
-#include <cstdint>
-
-// The key of "Acknowledge alarm" in the Whale menu.
-constexpr int32_t ACKNOWLEDGE_KEY = 'A';
-
 // Finds the whale fixes no older than DEADTIME whose 95 % region meets the
 // zone now (an ambiguous fix by either of its solutions) and keeps them in ZONEXX,
 // closest first, for the banner. A fix inside for the first time raises the

@@ -15,7 +15,7 @@
 #include "platform/clock_test.h"
 #include "platform/udp.h"
 #include "tests/support/udp_receiver.h"
-#include "ui/bridgefeed.h"
+#include "whales/bridgefeed.h"
 
 namespace {
 
@@ -42,11 +42,12 @@ TEST(BridgeFeedResend, FixesYoungerThanDeadtimeGoAgain) {
       {"read back from a fix file (no time of its own)", 0, at(15, 9, 1, 0), 30, false, false},
   };
   for (const Case& c : cases) {
+    RESET_STATE();
     DEADTIME = c.deadtime;
     WhaleMark mark;
     mark.number = 4;
     mark.pack = c.made;
-    if (c.sent_when_made) mark.utc_of_day = 9 * 3600;
+    if (c.sent_when_made) FEED_WHALE_FIX(mark);  // the feed is off: only its time is kept
     EXPECT_EQ(FEED_RESENDS(mark, c.now), c.resent) << c.what;
   }
 }

@@ -2,7 +2,7 @@
 // the zone alarm and the bridge's resends forget it in one place; its
 // number is not given again, so the records and the bridge never confuse
 // two whales.
-#include "ui/withdrawfix.h"
+#include "whales/withdrawfix.h"
 
 #include <cmath>
 #include <string>
@@ -11,9 +11,9 @@
 #include "geo/greatcircle.h"
 #include "platform/textio.h"
 #include "record/fixfile.h"
-#include "ui/bridgefeed.h"
-#include "ui/whalefix.h"
-#include "ui/zonealarm.h"
+#include "whales/bridgefeed.h"
+#include "whales/whalefix.h"
+#include "whales/zonealarm.h"
 
 namespace {
 
@@ -36,13 +36,8 @@ long fix_at_cursor() {
 
 }  // namespace
 
-void WITHDRAW_FIX_AT_CURSOR() {
-  const long i = CURSSET ? fix_at_cursor() : 0;
-  if (i == 0) {
-    write_line(MAIN_WINDOW, " WITHDRAW FIX: NO FIX NEAR THE CURSOR: LEFT-CLICK ON THE FIX FIRST");
-    return;
-  }
-  const WhaleMark mark = WHALEXX[i];
+void WITHDRAW_WHALE_FIX(long I) {
+  const WhaleMark mark = WHALEXX[I];
 
   // Recorded first, as a fix is: a record that cannot be written stops the
   // program before anyone is told.
@@ -53,8 +48,17 @@ void WITHDRAW_FIX_AT_CURSOR() {
 
   FEED_WITHDRAWN_FIX(mark);
   write_line(MAIN_WINDOW, " WHALE FIX " + std::to_string(mark.number) + " WITHDRAWN");
-  for (long k = i; k < NWHALE; ++k) WHALEXX[k] = WHALEXX[k + 1];
+  for (long k = I; k < NWHALE; ++k) WHALEXX[k] = WHALEXX[k + 1];
   WHALEXX[NWHALE] = WhaleMark{};
   NWHALE -= 1;
   ZONE_CHECK();  // the banner's list without it
+}
+
+void WITHDRAW_FIX_AT_CURSOR() {
+  const long i = CURSSET ? fix_at_cursor() : 0;
+  if (i == 0) {
+    write_line(MAIN_WINDOW, " WITHDRAW FIX: NO FIX NEAR THE CURSOR: LEFT-CLICK ON THE FIX FIRST");
+    return;
+  }
+  WITHDRAW_WHALE_FIX(i);
 }

@@ -80,8 +80,9 @@ WhaleMark WHALE_MARK_OF(const WhaleFix& fix, int32_t number, int32_t now) {
 
 // The young fix on the plot whose 95 % region (or its mirror's, while its
 // side is not known) holds the position (LAT, LON): the same whale fixed
-// again. The newest such fix; 0 when there is none.
+// again. The newest such fix; 0 when there is none, and in a replay.
 long young_fix_holding(double lat, double lon, int32_t now) {
+  if (REPLAY) return 0;  // the replay's fixes are an old survey's, all shown: each fix made there is its own
   for (long i = NWHALE; i >= 1; --i) {
     const WhaleMark& w = WHALEXX[i];
     if (!WHALE_FIX_YOUNG(w, now)) continue;

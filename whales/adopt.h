@@ -17,13 +17,14 @@ enum class FixMade {
 };
 
 // Adopts FIX (the fit's result, not NO_FIX) made as HOW: records it in the
-// fix file (unless replaying), gives it the next fix number (or, when it lies
-// inside the 95 % region of a young fix, that fix's number: the same whale
-// fixed again, which takes the new place on the plot and the bridge's
-// plotter), adds it to WHALEXX, reports it on the main window and standard
-// output, sends it to the bridge, runs the zone check and redraws. An OTHER_SIDE verdict (the click
-// was on the mirror crossing, the fix made on the side that fits) is recorded
-// and sent as RESOLVED. Returns the fix's number.
+// fix file (unless replaying), gives it the next fix number (or, in a live
+// run, when it lies inside the 95 % region of a young fix, that fix's number:
+// the same whale fixed again, which takes the new place on the plot and on
+// the bridge's plotter), adds it to WHALEXX, reports it on the main window and
+// standard output, sends it to the bridge, runs the zone check and redraws.
+// An OTHER_SIDE verdict (the click was on the mirror crossing, the fix made on
+// the side that fits) is recorded and sent as RESOLVED. Returns the fix's
+// number.
 int32_t ADOPT_WHALE_FIX(WhaleFix fix, FixMade HOW);
 
 // The fix as the plot draws it, numbered NUMBER, made at the packed local

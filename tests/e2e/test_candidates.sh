@@ -25,11 +25,15 @@ TOLERANCE_NM=0.05
 write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "F, 10.0" F
 printf '[fix]\ndepth_min_m = 0\ndepth_max_m = 0\nswim_mps = 0\narray_depth_m = 0\n' >bronvelt.conf
 # East by north at 10 knots, 60 degrees to starboard after 5 minutes; one
-# whale north-east of the start, one south-east; each calls every 30 s with a
-# 1-degree error (fixed seed); the ship stops reporting after 13 minutes.
+# whale north-east of the start, one south-east; they call every 30 and 40 s
+# with a 1-degree error (fixed seed); the ship stops reporting after 13
+# minutes. The whales start calling once the ship has run twice the tow past
+# the first recorded position: before that the array lies astern of every
+# position either side knows, and the live run (which has the receiver's
+# positions from before the first record) places it otherwise than the files.
 faketime -f '@2026-03-15 09:04:50 x10' "$BUILD_DIR/devsim" --gps dev2 --bearing dev1 --start 57.5,-7.0 \
   --course 80 --speed 10 --turn 300,60 --turn-rate 1 --tow 300 --bearing-every 30 --bearing-noise 1 --seed 3 \
-  --whale 57.5167,-6.9535 --whale 57.4900,-6.9300,every=40 --duration 780 2>devsim.err &
+  --whale 57.5167,-6.9535,from=90 --whale 57.4900,-6.9300,every=40,from=90 --duration 780 2>devsim.err &
 E2E_PIDS+=($!)
 start_program '@2026-03-15 09:04:50 x10' out.txt
 

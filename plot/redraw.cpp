@@ -121,7 +121,7 @@ void clear_banner_at(double lat, double lon, double dlat) {
 enum class Marker { CROSS, RING };
 
 // One fix or candidate: its marker of a fixed size on the screen, its error
-// ellipse, its number beside it, and when it is ambiguous the mirror solution
+// ellipse, its number beside it (C and the number for a candidate), and when it is ambiguous the mirror solution
 // as a hollow diamond (the whale may be there instead until a turn tells them
 // apart).
 void draw_whale_fix(const WhaleMark& whale, double dlat, Marker marker) {
@@ -130,6 +130,8 @@ void draw_whale_fix(const WhaleMark& whale, double dlat, Marker marker) {
   f.mirror_lon = PLOT_LONG(f.mirror_lon);
   clear_banner_at(f.lat, f.lon, dlat);
   if (f.ambiguous) clear_banner_at(f.mirror_lat, f.mirror_lon, dlat);
+  // A candidate's number is its own series: C4 is candidate 4, never fix 4.
+  const std::string label = (marker == Marker::RING ? "C" : "") + std::to_string(f.number);
   const double dlon = dlat / COS_DEG(f.lat);
   if (marker == Marker::RING) {
     const double r = FIX_CROSS_PIXELS * dlat, rl = FIX_CROSS_PIXELS * dlon;
@@ -141,8 +143,10 @@ void draw_whale_fix(const WhaleMark& whale, double dlat, Marker marker) {
     LINETO_W(f.lon, f.lat + FIX_CROSS_PIXELS * dlat);
   }
   error_ellipse(f, dlat);
-  MOVETO_W(f.lon + (FIX_CROSS_PIXELS + 2) * dlon, f.lat - 2 * dlat);
-  OUTGTEXT(std::to_string(f.number));
+  // Clear of a chosen candidate's second ring.
+  const double label_gap = marker == Marker::RING ? FIX_CROSS_PIXELS + 5 : FIX_CROSS_PIXELS + 2;
+  MOVETO_W(f.lon + label_gap * dlon, f.lat - 2 * dlat);
+  OUTGTEXT(label);
   if (f.ambiguous) {
     const double mlat = f.mirror_lat, mlon = f.mirror_lon, r = MIRROR_MARK_PIXELS * dlat;
     const double rl = MIRROR_MARK_PIXELS * dlat / COS_DEG(mlat);
@@ -153,7 +157,7 @@ void draw_whale_fix(const WhaleMark& whale, double dlat, Marker marker) {
     LINETO_W(mlon, mlat + r);
     // The same number: the two places whale n may be.
     MOVETO_W(mlon + (MIRROR_MARK_PIXELS + 2) * dlat / COS_DEG(mlat), mlat - 2 * dlat);
-    OUTGTEXT(std::to_string(f.number));
+    OUTGTEXT(label);
   }
 }
 

@@ -26,14 +26,15 @@ write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "F, 10.0" F
 printf '[fix]\ndepth_min_m = 0\ndepth_max_m = 0\nswim_mps = 0\narray_depth_m = 0\n' >bronvelt.conf
 # East by north at 10 knots, 60 degrees to starboard after 5 minutes; one
 # whale north-east of the start, one south-east; they call every 30 and 40 s
-# with a 1-degree error (fixed seed); the ship stops reporting after 13
-# minutes. The whales start calling once the ship has run twice the tow past
+# with a 1-degree error (fixed seed) and stop after 13 minutes; the ship
+# reports on for a few minutes more, while the operator looks. The whales start calling once the ship has run twice the tow past
 # the first recorded position: before that the array lies astern of every
 # position either side knows, and the live run (which has the receiver's
 # positions from before the first record) places it otherwise than the files.
 faketime -f '@2026-03-15 09:04:50 x10' "$BUILD_DIR/devsim" --gps dev2 --bearing dev1 --start 57.5,-7.0 \
   --course 80 --speed 10 --turn 300,60 --turn-rate 1 --tow 300 --bearing-every 30 --bearing-noise 1 --seed 3 \
-  --whale 57.5167,-6.9535,from=90 --whale 57.4900,-6.9300,every=40,from=90 --duration 780 2>devsim.err &
+  --whale 57.5167,-6.9535,from=90,to=780 --whale 57.4900,-6.9300,every=40,from=90,to=780 --duration 1200 \
+  2>devsim.err &
 E2E_PIDS+=($!)
 start_program '@2026-03-15 09:04:50 x10' out.txt
 
@@ -87,9 +88,13 @@ join <(echo "$live") <(echo "$offline") | awk -v t="$TOLERANCE_NM" '{
 chosen_line() { grep '^ CANDIDATE [0-9]*: .*(Y CONFIRMS' out.txt | tail -1; }
 xdotool mousemove 640 400 click 1
 sleep 0.5
+xdotool key plus   # a closer look, for the picture
 xdotool key N
 wait_for 10 chosen_line || fail "N chose no candidate: $(tail -3 out.txt)"
 chosen=$(chosen_line | sed 's/^ CANDIDATE \([0-9]*\):.*/\1/')
+sleep 1
+import -window root chosen.png
+if [ -n "${CANDIDATES_PNG:-}" ]; then cp chosen.png "$CANDIDATES_PNG"; fi
 xdotool key Y
 confirmed() { grep -q '^.... C ' "$FIXES"; }
 wait_for 10 confirmed || fail "no confirmation recorded after Y: $(tail -3 out.txt)"
@@ -104,8 +109,5 @@ fix=$(grep '^.... F ' "$FIXES" | tail -1)
 last_p=$(grep "^ *$chosen P " "$FIXES" | tail -1)
 [ "${last_p:39:19}" = "${fix:39:19}" ] || fail "the fix is not at the candidate's place: $last_p / $fix"
 grep -q "^ WHALE FIX $((${fix:0:4})): " out.txt || fail "no report of the confirmed fix: $(tail -3 out.txt)"
-sleep 1
-import -window root confirmed.png
-[ -n "${CANDIDATES_PNG:-}" ] && cp confirmed.png "$CANDIDATES_PNG"
 stop_program
 echo "candidates: all checks passed"

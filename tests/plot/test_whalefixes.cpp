@@ -85,7 +85,7 @@ TEST_F(PlotTest, CandidateIsAHollowRingUnderTheFixes) {
   const Pixel end = pixel_of(CANDXX[1].fit.lat + 1.0 * NM, CANDXX[1].fit.lon);
   EXPECT_TRUE(colour_near(static_cast<int>(std::lround(end.x)), static_cast<int>(std::lround(end.y)), MAGENTA, 2))
       << "its ellipse";
-  EXPECT_GT(count_frame_pixels(MAGENTA, x + 10, y - 2, x + 24, y + 16), 5) << "no number beside the ring";
+  EXPECT_GT(count_frame_pixels(MAGENTA, x + 13, y - 2, x + 34, y + 16), 5) << "no label (C4) beside the ring";
 
   NWHALE = 1;
   WHALEXX[1] = fix_near_ship(1);

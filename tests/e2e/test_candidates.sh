@@ -6,7 +6,8 @@
 # file (P). bronvelt-locate --associate on the recorded files must find the
 # same candidates: the same numbers, each with the same bearings (their
 # recorded times) and its position within what the records' rounding moves
-# it (TOLERANCE_NM, as for one fix live and offline). Then the operator steps
+# it (TOLERANCE_NM, as for one fix live and offline). Both whales lie in a
+# zone of 5000 m: a candidate rings the alarm as a candidate. Then the operator steps
 # to a candidate (N) and confirms it (Y): a whale fix (F) and a confirmation
 # (C naming that fix) are recorded, and the candidate is no longer proposed.
 #
@@ -23,7 +24,8 @@ export QT_QPA_PLATFORM=xcb
 TOLERANCE_NM=0.05
 
 write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "F, 10.0" F
-printf '[fix]\ndepth_min_m = 0\ndepth_max_m = 0\nswim_mps = 0\narray_depth_m = 0\n' >bronvelt.conf
+# A zone of 5000 m holds both whales: their candidates raise the alarm.
+printf '[fix]\ndepth_min_m = 0\ndepth_max_m = 0\nswim_mps = 0\narray_depth_m = 0\n[zone]\nradius_m = 5000\n' >bronvelt.conf
 # East by north at 10 knots, 60 degrees to starboard after 5 minutes; one
 # whale north-east of the start, one south-east; they call every 30 and 40 s
 # with a 1-degree error (fixed seed) and stop after 13 minutes; the ship
@@ -48,6 +50,11 @@ sleep 2
 
 grep -q '^.... P ' "$FIXES" || fail "no candidate recorded: $(tail -3 out.txt)"
 grep -q '^ CANDIDATE [0-9]*: ' out.txt || fail "no candidate told on the main window: $(tail -3 out.txt)"
+# A candidate inside the zone rings as a fix does, named as a candidate, and
+# is recorded (Z, in the columns of a fix's alarm).
+grep -Eq '^ [0-9:]{8} ZONE ALARM: CANDIDATE [0-9]+ (MAY BE )?INSIDE 5000 M ZONE: ' out.txt ||
+  fail "no zone alarm named as a candidate: $(grep 'ZONE ALARM' out.txt)"
+grep -q '^.... Z .* 5000 ' "$FIXES" || fail "no candidate's alarm recorded: $(cat "$FIXES")"
 
 # The live candidates: each number's last P record, unless an M record
 # absorbed it, as "number lat lon members...".

@@ -243,7 +243,8 @@ TEST_F(WhaleFixAtCursor, ThroughATurnTheWhaleIsFoundAndRecorded) {
 // Candidate whales live: the bearings handed to the grouping as they come
 // propose the whale (P records, a ring on the plot); N steps the readout to
 // it, Y confirms it as an ordinary fix (F, then C naming that fix), after
-// which F at the same place fixes that whale again; X rejects one (R).
+// which F at the same place fixes that whale again; X rejects one (R); one
+// left alone is forgotten with its bearings (O).
 TEST_F(WhaleFixAtCursor, CandidatesProposedThenConfirmedOrRejected) {
   double whale_lat = START_LAT, whale_lon = START_LON;
   sail(whale_lat, whale_lon, 60.0, 2.0);
@@ -321,6 +322,23 @@ TEST_F(WhaleFixAtCursor, CandidatesProposedThenConfirmedOrRejected) {
   EXPECT_EQ(NCAND, 0);
   EXPECT_EQ(NWHALE, 0);
   EXPECT_EQ(fix_records().back().code, REJECTED_CODE);
+  EXPECT_EQ(fix_records().back().number, 1);
+
+  // And once more, left alone: when every bearing has left the grouping's
+  // window, the main loop's step lets the candidate go (O).
+  NCAND = 0;
+  NBEAR = 0;
+  survey(whale_lat, whale_lon, 90.0, 40.0, true);
+  ASSERT_EQ(NCAND, 1);
+  set_clock(9, 45, 0, 0);  // 35 minutes after the newest bearing: still in the window
+  ISEC = 1;
+  CANDIDATE_STEP();
+  EXPECT_EQ(NCAND, 1);
+  set_clock(9, 55, 0, 0);
+  ISEC = 2;
+  CANDIDATE_STEP();
+  EXPECT_EQ(NCAND, 0);
+  EXPECT_EQ(fix_records().back().code, FORGOTTEN_CODE);
   EXPECT_EQ(fix_records().back().number, 1);
 }
 

@@ -54,6 +54,7 @@
 #include "whales/bridgefeed.h"
 #include "whales/whalefix.h"
 #include "whales/zonealarm.h"
+#include "whales/candidates.h"
 #include "geo/units.h"
 
 namespace {
@@ -238,6 +239,7 @@ void MAIN_LOOP_PASS() {
 
   // Before the track fix, so that its redraw shows the zone for the new position.
   ZONE_STEP();
+  CANDIDATE_STEP();  // candidates whose bearings all left the grouping's window
 
   // Track fix.
   if (ISEC != LASTFIX && ISEC % FIXINT == 0) {

@@ -1,7 +1,8 @@
 // The click step and the bearing step of the main loop. A click, key or
 // wheel notch is noted by the window layer's event thread (ui/mouse.cpp,
 // ui/keys.cpp) and handled here on the main program's thread; a bearing is
-// read from the device, drawn and recorded.
+// read from the device, drawn, handed to the grouping of candidate whales
+// and recorded.
 #include "app/steps.h"
 
 #include "core/state.h"
@@ -12,6 +13,7 @@
 #include "ui/keys.h"
 #include "ui/mouse.h"
 #include "ui/readout.h"
+#include "whales/candidates.h"
 
 // At most one click, key or batch of zoom steps per pass: a left click
 // first, then a right one, a key, the zoom steps. The flag is cleared (the
@@ -38,6 +40,7 @@ void BEARING_STEP(int32_t BEARPORT) {
   if (BEAR == -999.0) return;  // nothing waiting, or a text that is not a number
 
   PLOT_NEW_BEARING();
+  ASSOCIATE_NEW_BEARING();
   RecordText OUTLINE;
   OUTLINE = BEARING_TEXT(BEAR);
   RECORD_EVENT(TRACK_AND_BACKUP, 'D', OUTLINE);

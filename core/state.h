@@ -18,6 +18,7 @@ constexpr long MAXFIX = 30000;   // track fixes
 constexpr long MAXBEAR = 10000;  // bearing lines
 constexpr long MAXWPT = 1000;    // marked positions
 constexpr long MAXWHALE = 1000;  // whale fixes on the plot
+constexpr long MAXCAND = 200;    // candidate whales on the plot
 
 // One whale fix as the plot draws it: made at the cursor in this run, or read
 // back from the fix file in a replay. What the zone alarm and the bridge feed
@@ -33,12 +34,21 @@ struct WhaleMark {
   int32_t pack = 0;              // packed local time of the fix (as ITNOW), seconds; 0 after a replay
 };
 
+// A candidate whale: a group of bearings the program found to fit one calling
+// whale, shown until the operator confirms or rejects it or its bearings age
+// out of the grouping's window.
+struct CandidateMark {
+  WhaleMark fit;        // its fit as the plot draws a fix; fit.number is the candidate's number
+  int32_t members = 0;  // bearings in the group
+};
+
 // A whale inside the exclusion zone, as the alarm banner names it.
 struct ZoneMark {
   int32_t number = 0;     // fix number
   double range_m = 0;     // from the zone's centre, metres (the fix's likely position)
   bool may = false;       // the position is outside, but its 95 % region meets the zone
   double nearest_m = 0;   // nearest point of that region to the centre, metres
+  bool candidate = false; // a candidate whale (its number a candidate's), not an operator's fix
   bool operator==(const ZoneMark&) const = default;
 };
 
@@ -74,6 +84,11 @@ struct SharedState {
   int32_t NWHALE = 0;                  // fixes on the plot
   int32_t LASTWHALE = 0;               // number of the latest fix made in this run
 
+  // --- Candidate whales
+  Table<CandidateMark, MAXCAND> CANDXX;  // candidates 1..NCAND, the one grown last at NCAND
+  int32_t NCAND = 0;                     // candidates on the plot
+  int32_t CANDSEL = 0;                   // number of the candidate the readout was last centred on; 0 none
+
   // --- Exclusion-zone alarm (never in a replay). Distances on the plot are
   // nautical miles (ZONERADIUS, as the plot's SCALE); what the operator is told
   // is metres (ZONERANGE, ZONEXX).
@@ -81,12 +96,14 @@ struct SharedState {
   double ZONELAT = 0, ZONELONG = 0;    // its centre, degrees
   double ZONERADIUS = 0;               // its radius, nautical miles; 0 = no zone
   // The whales inside it then:
-  Table<ZoneMark, MAXWHALE> ZONEXX;    // young fixes inside the zone, closest first (metres)
+  Table<ZoneMark, MAXWHALE + MAXCAND> ZONEXX;  // young fixes and candidates inside the zone, closest first (metres)
   int32_t NZONE = 0;                   // entries 1..NZONE of ZONEXX are valid
   std::set<int32_t> zone_alarmed;      // fix numbers that have raised the alarm: each raises it once
+  std::set<int32_t> zone_alarmed_candidates;  // the same of candidate numbers
   // The alarm itself:
   bool ZONEALARM = false;              // the alarm is up: raised and not yet acknowledged
   int32_t ZONEFIX = 0;                 // fix number of the latest whale that raised the alarm
+  bool ZONECAND = false;               // that whale was a candidate: ZONEFIX is a candidate's number
   double ZONERANGE = 0;                // its range then from the zone's centre, metres
   Text<8> ZONETIME;                    // when it was raised, hh:mm:ss
 
@@ -191,6 +208,9 @@ inline auto& NWPT = STATE.NWPT;
 inline auto& WHALEXX = STATE.WHALEXX;
 inline auto& NWHALE = STATE.NWHALE;
 inline auto& LASTWHALE = STATE.LASTWHALE;
+inline auto& CANDXX = STATE.CANDXX;
+inline auto& NCAND = STATE.NCAND;
+inline auto& CANDSEL = STATE.CANDSEL;
 inline auto& ZONEALARM = STATE.ZONEALARM;
 inline auto& ZONEXX = STATE.ZONEXX;
 inline auto& NZONE = STATE.NZONE;
@@ -198,6 +218,7 @@ inline auto& ZONELAT = STATE.ZONELAT;
 inline auto& ZONELONG = STATE.ZONELONG;
 inline auto& ZONERADIUS = STATE.ZONERADIUS;
 inline auto& ZONEFIX = STATE.ZONEFIX;
+inline auto& ZONECAND = STATE.ZONECAND;
 inline auto& ZONERANGE = STATE.ZONERANGE;
 inline auto& ZONETIME = STATE.ZONETIME;
 inline auto& CURLAT = STATE.CURLAT;

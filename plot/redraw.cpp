@@ -2,7 +2,8 @@
 // draws the control panel and status lines, then the ship with its heading
 // line, the track, the marked positions, the range rings around the newest
 // fix, the bearing lines young enough to show, the exclusion zone and its
-// alarm banner while the alarm is up and, on top of all, the whale fixes.
+// alarm banner while the alarm is up and, on top of all, the candidate whales
+// and the whale fixes.
 // Latitude is drawn upwards and longitude to the right, the longitude span
 // widened by 1/cos(latitude) so that a nautical mile is as long across the
 // screen as up it.
@@ -115,23 +116,37 @@ void clear_banner_at(double lat, double lon, double dlat) {
   SETCOLOR(FIX_COLOUR);
 }
 
-// One fix: a cross of a fixed size on the screen, its error ellipse, its
-// number beside it, and for an ambiguous fix the mirror solution as a hollow
-// diamond (the whale may be there instead until a turn tells them apart).
-void draw_whale_fix(const WhaleMark& whale, double dlat) {
+// How a whale is marked: the operator's fix with a cross, a candidate the
+// program proposed with a hollow ring, so the two are told apart at a glance.
+enum class Marker { CROSS, RING };
+
+// One fix or candidate: its marker of a fixed size on the screen, its error
+// ellipse, its number beside it (C and the number for a candidate), and when it is ambiguous the mirror solution
+// as a hollow diamond (the whale may be there instead until a turn tells them
+// apart).
+void draw_whale_fix(const WhaleMark& whale, double dlat, Marker marker) {
   WhaleMark f = whale;  // its longitudes as the plot draws them
   f.lon = PLOT_LONG(f.lon);
   f.mirror_lon = PLOT_LONG(f.mirror_lon);
   clear_banner_at(f.lat, f.lon, dlat);
   if (f.ambiguous) clear_banner_at(f.mirror_lat, f.mirror_lon, dlat);
+  // A candidate's number is its own series: C4 is candidate 4, never fix 4.
+  const std::string label = (marker == Marker::RING ? "C" : "") + std::to_string(f.number);
   const double dlon = dlat / COS_DEG(f.lat);
-  MOVETO_W(f.lon - FIX_CROSS_PIXELS * dlon, f.lat);
-  LINETO_W(f.lon + FIX_CROSS_PIXELS * dlon, f.lat);
-  MOVETO_W(f.lon, f.lat - FIX_CROSS_PIXELS * dlat);
-  LINETO_W(f.lon, f.lat + FIX_CROSS_PIXELS * dlat);
+  if (marker == Marker::RING) {
+    const double r = FIX_CROSS_PIXELS * dlat, rl = FIX_CROSS_PIXELS * dlon;
+    ELLIPSE_W(SHAPE_OUTLINE, f.lon - rl, f.lat + r, f.lon + rl, f.lat - r);
+  } else {
+    MOVETO_W(f.lon - FIX_CROSS_PIXELS * dlon, f.lat);
+    LINETO_W(f.lon + FIX_CROSS_PIXELS * dlon, f.lat);
+    MOVETO_W(f.lon, f.lat - FIX_CROSS_PIXELS * dlat);
+    LINETO_W(f.lon, f.lat + FIX_CROSS_PIXELS * dlat);
+  }
   error_ellipse(f, dlat);
-  MOVETO_W(f.lon + (FIX_CROSS_PIXELS + 2) * dlon, f.lat - 2 * dlat);
-  OUTGTEXT(std::to_string(f.number));
+  // Clear of a chosen candidate's second ring.
+  const double label_gap = marker == Marker::RING ? FIX_CROSS_PIXELS + 5 : FIX_CROSS_PIXELS + 2;
+  MOVETO_W(f.lon + label_gap * dlon, f.lat - 2 * dlat);
+  OUTGTEXT(label);
   if (f.ambiguous) {
     const double mlat = f.mirror_lat, mlon = f.mirror_lon, r = MIRROR_MARK_PIXELS * dlat;
     const double rl = MIRROR_MARK_PIXELS * dlat / COS_DEG(mlat);
@@ -142,8 +157,20 @@ void draw_whale_fix(const WhaleMark& whale, double dlat) {
     LINETO_W(mlon, mlat + r);
     // The same number: the two places whale n may be.
     MOVETO_W(mlon + (MIRROR_MARK_PIXELS + 2) * dlat / COS_DEG(mlat), mlat - 2 * dlat);
-    OUTGTEXT(std::to_string(f.number));
+    OUTGTEXT(label);
   }
+}
+
+// A second ring round the candidate the operator stepped to: the one that
+// "Confirm candidate" and "Reject candidate" act on.
+void chosen_ring(const WhaleMark& candidate, double dlat) {
+  const double x = PLOT_LONG(candidate.lon), r = (FIX_CROSS_PIXELS + 3) * dlat, rl = r / COS_DEG(candidate.lat);
+  ELLIPSE_W(SHAPE_OUTLINE, x - rl, candidate.lat + r, x + rl, candidate.lat - r);
+}
+
+// "WHALE 3" for an operator's fix, "CANDIDATE 4" for a candidate whale.
+std::string whale_name(int32_t number, bool candidate) {
+  return (candidate ? "CANDIDATE " : "WHALE ") + std::to_string(number);
 }
 
 std::string metres(double m) { return std::to_string(std::llround(m)) + " M"; }
@@ -173,11 +200,11 @@ bool IN_ZONE_BANNER(int32_t X, int32_t Y) {
   return ZONEALARM && X >= ZONE_BANNER_LEFT && Y >= ZONE_BANNER_TOP && Y <= ZONE_BANNER_BOTTOM;
 }
 
-std::string ZONE_HIT_TEXT(int32_t NUMBER, bool INSIDE, double RANGE_M, double NEAREST_M) {
+std::string ZONE_HIT_TEXT(int32_t NUMBER, bool CANDIDATE, bool INSIDE, double RANGE_M, double NEAREST_M) {
   const std::string zone = metres(SETTINGS.zone_radius_m) + " ZONE: ";
-  if (INSIDE) return "WHALE " + std::to_string(NUMBER) + " INSIDE " + zone + "RANGE " + metres(RANGE_M);
-  return "WHALE " + std::to_string(NUMBER) + " MAY BE INSIDE " + zone + "NEAREST " + metres(NEAREST_M) +
-         ", LIKELY " + metres(RANGE_M);
+  const std::string whale = whale_name(NUMBER, CANDIDATE);
+  if (INSIDE) return whale + " INSIDE " + zone + "RANGE " + metres(RANGE_M);
+  return whale + " MAY BE INSIDE " + zone + "NEAREST " + metres(NEAREST_M) + ", LIKELY " + metres(RANGE_M);
 }
 
 std::string ZONE_BANNER_TEXT(int COLUMNS) {
@@ -187,12 +214,13 @@ std::string ZONE_BANNER_TEXT(int COLUMNS) {
   if (NZONE == 0) {
     // Every whale that raised it has left the zone or aged out, but the
     // operator has not seen the alarm yet: it stays up and says what it was.
-    text = "WHALE " + std::to_string(ZONEFIX) + " WAS" + zone + " AT " + std::string(ZONETIME.trimmed()) +
+    text = whale_name(ZONEFIX, ZONECAND) + " WAS" + zone + " AT " + std::string(ZONETIME.trimmed()) +
            ": RANGE " + metres(ZONERANGE);
   } else {
-    text = ZONE_HIT_TEXT(ZONEXX[1].number, !ZONEXX[1].may, ZONEXX[1].range_m, ZONEXX[1].nearest_m);
+    text = ZONE_HIT_TEXT(ZONEXX[1].number, ZONEXX[1].candidate, !ZONEXX[1].may, ZONEXX[1].range_m,
+                         ZONEXX[1].nearest_m);
     for (long i = 2; i <= NZONE; ++i) {
-      const std::string next = "   WHALE " + std::to_string(ZONEXX[i].number) + ": " +
+      const std::string next = "   " + whale_name(ZONEXX[i].number, ZONEXX[i].candidate) + ": " +
                                (ZONEXX[i].may ? "MAY BE, NEAREST " + metres(ZONEXX[i].nearest_m) : metres(ZONEXX[i].range_m));
       const std::string more = "   +" + std::to_string(NZONE - i + 1) + " MORE";
       const std::size_t room_after = i < NZONE ? more.size() : 0;  // for "+k MORE" should a later one not fit
@@ -278,17 +306,22 @@ void REDRAW() {
 
   if (ZONEALARM) draw_zone_alarm();
 
-  // Whale fixes last, on top of the lines they came from, the zone's circle
-  // and the banner: while younger than DEADTIME, as the lines are; all of
-  // them in a replay.
-  if (NWHALE > 0) {
+  // Whales last, on top of the lines they came from, the zone's circle and
+  // the banner: first the candidates, the one grown last on top, then the
+  // operator's fixes over them, while younger than DEADTIME as the lines are
+  // (all of them in a replay).
+  if (NWHALE > 0 || NCAND > 0) {
     SETCOLOR(FIX_COLOUR);
     SETFONT(FIX_LABEL_FONT);
     const double dlat = DEGREES_PER_PIXEL();
+    for (long i = 1; i <= NCAND; ++i) {
+      draw_whale_fix(CANDXX[i].fit, dlat, Marker::RING);
+      if (CANDXX[i].fit.number == CANDSEL) chosen_ring(CANDXX[i].fit, dlat);
+    }
     const int32_t fix_now = REPLAY ? 0 : packed_clock_now();
     for (long i = 1; i <= NWHALE; ++i) {
       if (!REPLAY && !WHALE_FIX_YOUNG(WHALEXX[i], fix_now)) continue;
-      draw_whale_fix(WHALEXX[i], dlat);
+      draw_whale_fix(WHALEXX[i], dlat, Marker::CROSS);
     }
   }
 

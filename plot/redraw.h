@@ -37,8 +37,9 @@ bool IN_ZONE_BANNER(int32_t X, int32_t Y);
 
 // What the alarm says of one whale: "WHALE 3 INSIDE 500 M ZONE: RANGE 420 M"
 // when its likely position is inside, "WHALE 3 MAY BE INSIDE 500 M ZONE:
-// NEAREST 380 M, LIKELY 610 M" when only its 95 % region meets the zone.
-std::string ZONE_HIT_TEXT(int32_t NUMBER, bool INSIDE, double RANGE_M, double NEAREST_M);
+// NEAREST 380 M, LIKELY 610 M" when only its 95 % region meets the zone; a
+// candidate whale is named "CANDIDATE 4".
+std::string ZONE_HIT_TEXT(int32_t NUMBER, bool CANDIDATE, bool INSIDE, double RANGE_M, double NEAREST_M);
 
 // The banner's one line, at most COLUMNS characters: the closest whale inside
 // the zone in full, then the others while they fit; when none is inside any

@@ -3,6 +3,7 @@
 // record/fixfile.h; appending a record is in record/fixappend.cpp.
 #include "record/fixfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -40,6 +41,8 @@ constexpr std::size_t FIX_RECORD_COLUMNS = 158;
 constexpr Field ZONE_RANGE{59, 65, "A RANGE", 3, true};
 constexpr Field ZONE_RADIUS{66, 71, "A RADIUS IN METRES", NONE, true}, ZONE_SIDE{73, 78, "FIX OR MIRROR"};
 constexpr std::size_t ALARM_RECORD_COLUMNS = 78;
+constexpr Field OTHER{40, 44, "A NUMBER"};  // C: the whale fix; M: the candidate
+constexpr std::size_t MEMBERS_FIRST_COLUMN = 160;
 
 const char* const VERDICTS[] = {"RESOLVED", "AMBIGUOUS", "OTHER_SIDE"};
 
@@ -110,6 +113,27 @@ std::string separated(long long value, const Field& f) {
   return ' ' + int_field(value, static_cast<int>(f.last - f.first));
 }
 
+// The bearing times of a P record: after column 158 a blank, then times
+// hhmmss one blank apart from column 160 on. Blanks there: none recorded.
+void read_members(std::string_view line, std::vector<int32_t>& members, std::string& error) {
+  if (line.size() <= FIX_RECORD_COLUMNS || trimmed(line.substr(FIX_RECORD_COLUMNS)).empty()) return;
+  for (std::size_t first = MEMBERS_FIRST_COLUMN;; first += 7) {
+    const Field time{first, first + 5, "A TIME HHMMSS"};
+    const std::string c = columns(line, time);
+    const auto digit = [](char d) { return d >= '0' && d <= '9'; };
+    const int32_t hhmmss = std::all_of(c.begin(), c.end(), digit) ? std::stoi(c) : -1;
+    if (line[first - 2] != ' ' || hhmmss < 0 || hhmmss / 10000 > 23 || hhmmss / 100 % 100 > 59 || hhmmss % 100 > 59) {
+      if (error.empty()) error = complaint(line, time);
+      return;
+    }
+    members.push_back(hhmmss);
+    if (line.size() <= time.last) return;
+  }
+}
+
+// An alarm's record: raised by a fix (A) or by a candidate (Z), one layout.
+bool is_alarm(char code) { return code == ALARM_CODE || code == CANDIDATE_ALARM_CODE; }
+
 }  // namespace
 
 std::string fix_record_line(const FixRecord& r) {
@@ -121,12 +145,13 @@ std::string fix_record_line(const FixRecord& r) {
   line += ' ';
   line += two_digits(r.month) + two_digits(r.day) + two_digits(r.year);
   line += separated(r.ship_lat, SHIP_LAT) + separated(r.ship_lon, SHIP_LON);
-  if (r.code == ALARM_CODE) {
+  if (is_alarm(r.code)) {
     line += separated(r.lat, LAT) + separated(r.lon, LON) + separated(r.range, ZONE_RANGE);
     line += separated(static_cast<long long>(r.zone_m), ZONE_RADIUS) + (r.by_mirror ? " MIRROR" : " FIX");
     return line;
   }
-  if (r.code != FIX_CODE) return line;
+  if (r.code == CONFIRMED_CODE || r.code == ABSORBED_CODE) return line + separated(static_cast<long long>(r.other), OTHER);
+  if (r.code != FIX_CODE && r.code != PROPOSED_CODE) return line;
   line += separated(r.lat, LAT) + separated(r.lon, LON);
   line += separated(r.range, RANGE) + separated(r.bearing, BEARING) + separated(static_cast<long long>(r.n), USED);
   line += separated(r.rms, RMS) + separated(r.major, MAJOR) + separated(r.minor, MINOR);
@@ -143,8 +168,20 @@ std::string fix_record_line(const FixRecord& r) {
     line += separated(r.depth, DEPTH) + separated(r.depth_lo, DEPTH_LO) + separated(r.depth_hi, DEPTH_HI);
     line += r.poor ? " POOR" : "";
   }
+  if (r.code == PROPOSED_CODE && !r.members.empty()) {
+    line.resize(MEMBERS_FIRST_COLUMN - 1, ' ');
+    const std::size_t first = r.members.size() > CANDIDATE_MEMBERS_KEPT ? r.members.size() - CANDIDATE_MEMBERS_KEPT : 0;
+    for (std::size_t i = first; i < r.members.size(); ++i) {
+      const int32_t t = r.members[i];
+      line += (i > first ? " " : "") + two_digits(t / 10000) + two_digits(t / 100 % 100) + two_digits(t % 100);
+    }
+  }
   line.erase(line.find_last_not_of(' ') + 1);
   return line;
+}
+
+bool ENDS_CANDIDATE(char CODE) {
+  return CODE == CONFIRMED_CODE || CODE == ABSORBED_CODE || CODE == REJECTED_CODE || CODE == FORGOTTEN_CODE;
 }
 
 FixRecordReading read_fix_record(std::string_view line) {
@@ -165,14 +202,16 @@ FixRecordReading read_fix_record(std::string_view line) {
   take(piece(line, YEAR, 0, 99), r.year, line, YEAR, error);
   take(number(line, SHIP_LAT, -90, 90), r.ship_lat, line, SHIP_LAT, error);
   take(number(line, SHIP_LON, -180, 180), r.ship_lon, line, SHIP_LON, error);
-  // A fix and an alarm both hold a position and its range after column 39.
-  if (r.code == ALARM_CODE || r.code == FIX_CODE) {
+  // A fix, a candidate and an alarm all hold a position and its range after
+  // column 39.
+  const bool fix_layout = r.code == FIX_CODE || r.code == PROPOSED_CODE;
+  if (is_alarm(r.code) || fix_layout) {
     take(number(line, LAT, -90, 90), r.lat, line, LAT, error);
     take(number(line, LON, -180, 180), r.lon, line, LON, error);
-    const Field& range = r.code == ALARM_CODE ? ZONE_RANGE : RANGE;
+    const Field& range = is_alarm(r.code) ? ZONE_RANGE : RANGE;
     take(number(line, range, 0, 1e7), r.range, line, range, error);
   }
-  if (r.code == ALARM_CODE) {
+  if (is_alarm(r.code)) {
     r.zone_m = -1;  // asterisks: a radius too wide to record
     take(number(line, ZONE_RADIUS, 0, 999999), r.zone_m, line, ZONE_RADIUS, error);
     const std::string side_columns = columns(line, ZONE_SIDE);
@@ -185,7 +224,11 @@ FixRecordReading read_fix_record(std::string_view line) {
     if (error.empty() && !trimmed(line.substr(std::min(line.size(), ALARM_RECORD_COLUMNS))).empty())
       error = "TEXT AFTER COLUMN 78";
   }
-  if (r.code == FIX_CODE) {
+  if (r.code == CONFIRMED_CODE || r.code == ABSORBED_CODE) {
+    take(number(line, OTHER, 0, 9999), r.other, line, OTHER, error);
+    if (error.empty() && line.size() > OTHER.last) error = "TEXT AFTER COLUMN 44";
+  }
+  if (fix_layout) {
     take(number(line, BEARING, 0, 360), r.bearing, line, BEARING, error);
     r.n = -1;  // asterisks: too many to record
     take(number(line, USED, 0, 9999), r.n, line, USED, error);
@@ -204,7 +247,8 @@ FixRecordReading read_fix_record(std::string_view line) {
       take(number(line, MIRROR_LON, -180, 180), r.mirror_lon, line, MIRROR_LON, error);
       take(number(line, MIRROR_RMS, 0, 1e6), r.mirror_rms, line, MIRROR_RMS, error);
     }
-    r.has_depth = !trimmed(line.substr(std::min(line.size(), FIX_RECORD_COLUMNS_BEFORE_DEPTH))).empty();
+    const std::string_view after_mirror = line.substr(std::min(line.size(), FIX_RECORD_COLUMNS_BEFORE_DEPTH));
+    r.has_depth = !trimmed(after_mirror.substr(0, FIX_RECORD_COLUMNS - FIX_RECORD_COLUMNS_BEFORE_DEPTH)).empty();
     if (r.has_depth) {
       take(number(line, DEPTH, 0, 99999), r.depth, line, DEPTH, error);
       take(number(line, DEPTH_LO, 0, 99999), r.depth_lo, line, DEPTH_LO, error);
@@ -214,7 +258,9 @@ FixRecordReading read_fix_record(std::string_view line) {
       r.poor = poor == "POOR";
       if (!r.poor && !poor.empty() && error.empty()) error = complaint(line, POOR);
     }
-    if (error.empty() && trimmed(line.substr(std::min(line.size(), FIX_RECORD_COLUMNS))).size() > 0)
+    if (r.code == PROPOSED_CODE)
+      read_members(line, r.members, error);
+    else if (error.empty() && !trimmed(line.substr(std::min(line.size(), FIX_RECORD_COLUMNS))).empty())
       error = "TEXT AFTER COLUMN 158";
   }
   if (error.empty()) out.record = r;

@@ -11,8 +11,9 @@
 //   1-4      fix number (integer)
 //   6        code: F a whale fix, A the exclusion-zone alarm raised by a fix,
 //            K the alarm acknowledged by the operator, W a fix withdrawn by
-//            the operator, H a change of the devices' health (other codes
-//            share columns 1-39; readers of fixes skip every code but F)
+//            the operator, H a change of the devices' health; P, C, M, R, O
+//            and Z of the candidate whales, below (other codes share columns
+//            1-39; readers of fixes skip every code but F)
 //   8-13     time hhmmss, 15-20 date mmddyy, when the fix was made (the
 //            computer's clock, as in the track file)
 //   21-29    ship's latitude, 30-39 ship's longitude, degrees, 4 decimals
@@ -46,8 +47,12 @@
 //   66-71    the zone's radius, metres (integer)
 //   73-78    FIX, or MIRROR when only the mirror solution lies inside
 //
+// The alarm raised by a candidate whale (see below) is a Z record, in the
+// columns of an A record, its number the candidate's.
+//
 // An acknowledgement (K) holds columns 1-39 only: the number of the latest
-// fix that raised the alarm, the time the operator acknowledged it and the
+// fix that raised the alarm (of a candidate, when the latest alarm record
+// before it is a Z), the time the operator acknowledged it and the
 // ship's position then.
 //
 // A withdrawal (W) holds columns 1-39 only: the number of the fix withdrawn,
@@ -70,6 +75,32 @@
 //   47-120   the line as told, without its time (" GPS POSITION BACK", ...),
 //            cut at column 120
 //
+// Candidate whales: the program groups the bearings as they arrive into
+// candidates (numbered 1 up in a run, apart from the fixes' numbers) and the
+// operator confirms or rejects them.
+//
+// A candidate proposed or grown (P) holds, in columns 1-158, the candidate's
+// number and its fit as it stands now, in the layout of an F record (the
+// range and bearing from the ship when it was written); from column 160 the
+// times hhmmss of its bearings, oldest first, one blank between them (at
+// most the newest CANDIDATE_MEMBERS_KEPT, so that the line stays readable):
+//
+//   ....:....1....:....2....:....3....:....4....:....5....:....6....:....7
+//      4 P 091410 031526  57.4980   -6.9100  57.5241   -6.8437   2.52  52.
+//   ....:....8....:....9....:....0....:....1....:....2....:....3....:....4
+//      6  1.84  0.292  0.071  48. AMBIGUOUS   57.4722   -6.8580  1.93   12
+//   ....:....5....:....6....:....7....:....8....:....9....:....0
+//   .    0.   40.      085702 085818 085931 090112 090240 091410
+//
+// A confirmation (C) holds columns 1-39 (the candidate's number, when the
+// operator confirmed it, the ship then) and in 40-44 the number of the whale
+// fix it became; that fix's F record is written just before it.
+// An absorption (M) holds columns 1-39 and in 40-44 the number of the
+// candidate that took its bearings: the candidate is gone, that one grew.
+// A rejection (R) and a candidate forgotten (O: all its bearings older than
+// the grouping's window) hold columns 1-39 only. After any of C, M, R and O
+// the candidate is no longer shown.
+//
 // Number fields follow the track file's rules (right-justified, asterisks
 // when too wide), with one more: the first column of each field from column
 // 21 on is always blank, so that no value runs into the one before it (an RMS
@@ -85,6 +116,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct FixRecord {
   int32_t number = 0;
@@ -109,17 +141,29 @@ struct FixRecord {
   bool poor = false;                     // POOR FIT
   int32_t zone_m = 0;                    // A: the zone's radius, metres
   bool by_mirror = false;                // A: the mirror solution is the one inside
+  int32_t other = 0;                     // C: the whale fix it became; M: the candidate that absorbed it
+  std::vector<int32_t> members;          // P: times hhmmss of its bearings, oldest first
 };
 
 // Codes of column 6.
 constexpr char FIX_CODE = 'F', ALARM_CODE = 'A', ACKNOWLEDGED_CODE = 'K', WITHDRAWN_CODE = 'W';
+constexpr char CANDIDATE_ALARM_CODE = 'Z';
+constexpr char PROPOSED_CODE = 'P', CONFIRMED_CODE = 'C', ABSORBED_CODE = 'M', REJECTED_CODE = 'R',
+               FORGOTTEN_CODE = 'O';
+
+// Whether a record of this code ends the candidate it names (C, M, R, O).
+bool ENDS_CANDIDATE(char CODE);
+
+// The most bearing times a P record holds: the newest, so that the line stays
+// within what every reader of the file takes (4096 characters).
+constexpr std::size_t CANDIDATE_MEMBERS_KEPT = 500;
 
 // The record line of a fix, without the line end.
 std::string fix_record_line(const FixRecord& record);
 
 // One line of a fix file (without its line end) read back. Pure: no file, no
-// state. For an A record columns 1-78 are read, for any other code but F
-// columns 1-39. `error` names
+// state. For an A or Z record columns 1-78 are read, for a P record all of it, for
+// C and M columns 1-44, for any other code but F columns 1-39. `error` names
 // the columns that do not hold what they should; `record` is empty then.
 struct FixRecordReading {
   std::optional<FixRecord> record;

@@ -45,4 +45,10 @@ inline constexpr RecordCode FIX_RECORD_CODES[] = {
     {ACKNOWLEDGED_CODE, "alarm acknowledged"},
     {WITHDRAWN_CODE, "fix withdrawn"},
     {HEALTH_CODE, "health change"},
+    {CANDIDATE_ALARM_CODE, "exclusion zone alarm by a candidate"},
+    {PROPOSED_CODE, "candidate proposed or grown"},
+    {CONFIRMED_CODE, "candidate confirmed"},
+    {ABSORBED_CODE, "candidate absorbed"},
+    {REJECTED_CODE, "candidate rejected"},
+    {FORGOTTEN_CODE, "candidate forgotten"},
 };

@@ -3,7 +3,8 @@
 // lines; every record can give the first position and end the replay by its
 // time. A line of numbers goes to the main window for every replayed leg and
 // every dead-reckoned bearing, as a progress log. The whale fixes of the run,
-// in the fix file beside the track file (FIX_ for VELT), are drawn too.
+// in the fix file beside the track file (FIX_ for VELT), are drawn too, and
+// its candidate whales as they stood at the replay's time.
 //
 // The fields read, by column (a ruler, then a course record and a bearing):
 //   ....:....1....:....2....:....3....:....4....:
@@ -32,6 +33,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/candidatetable.h"
 #include "core/numfmt.h"
 #include "core/state.h"
 #include "core/tables.h"
@@ -338,9 +340,35 @@ std::optional<long long> limit_key(const Line& line) {
   return minute_key(year, month, day, *line.values.hour, *line.values.minute);
 }
 
-// Draws the fixes of the fix file that goes with the replayed track file,
-// when there is one: those made up to the minute of the record that ended
-// the replay (all of them when the whole file was replayed). A line that is
+// A fix or candidate of the fix file as the plot draws it.
+WhaleMark whale_mark_of(const FixRecord& f) {
+  WhaleMark mark;
+  mark.number = f.number;
+  mark.lat = f.lat;
+  mark.lon = f.lon;
+  // An ellipse too wide to record (asterisks) is not drawn: the fix is.
+  const bool sized = std::isfinite(f.major) && std::isfinite(f.minor);
+  mark.major = sized ? f.major : 0.0;
+  mark.minor = sized ? f.minor : 0.0;
+  mark.orient = f.orient;
+  mark.ambiguous = f.verdict == "AMBIGUOUS" && f.mirror;
+  mark.mirror_lat = f.mirror_lat;
+  mark.mirror_lon = f.mirror_lon;
+  return mark;
+}
+
+// Takes whale fix NUMBER off the plot, when it is there.
+void drop_whale(int32_t number) {
+  long k = 1;
+  while (k <= NWHALE && WHALEXX[k].number != number) ++k;
+  if (k > NWHALE) return;
+  for (; k < NWHALE; ++k) WHALEXX[k] = WHALEXX[k + 1];
+  NWHALE -= 1;
+}
+
+// Draws the fixes and candidates of the fix file that goes with the replayed
+// track file, when there is one, from its records up to the minute of the
+// record that ended the replay (all of them when the whole file was replayed). A line that is
 // not a fix record is named on the main window and skipped: the fixes are an
 // addition to the replay, not a reason to stop it.
 void replay_fixes(const std::string& track_name, std::optional<long long> limit) {
@@ -376,29 +404,28 @@ void replay_fixes(const std::string& track_name, std::optional<long long> limit)
     const FixRecord& f = *reading.record;
     if (limit && minute_key(f.year, f.month, f.day, f.hour, f.minute) > *limit) break;
     if (f.code == WITHDRAWN_CODE) {  // the operator took that fix back: drawn no more
-      long k = 1;
-      while (k <= NWHALE && WHALEXX[k].number != f.number) ++k;
-      for (; k < NWHALE; ++k) WHALEXX[k] = WHALEXX[k + 1];
-      if (k == NWHALE) NWHALE -= 1;
+      drop_whale(f.number);
+      continue;
+    }
+    // The candidates as they stood: each as it last grew, gone once
+    // confirmed, rejected, absorbed or forgotten.
+    if (f.code == PROPOSED_CODE) {
+      CandidateMark candidate;
+      candidate.fit = whale_mark_of(f);
+      candidate.members = f.n;
+      KEEP_CANDIDATE(candidate);
+      continue;
+    }
+    if (ENDS_CANDIDATE(f.code)) {
+      DROP_CANDIDATE(f.number);
       continue;
     }
     // A fix on the side its own fit called wrong (written by older versions)
     // is not a whale.
     if (f.code != FIX_CODE || f.verdict == "OTHER_SIDE") continue;
+    drop_whale(f.number);  // a whale fixed again keeps its number: the newer record takes its place
     MAKE_ROOM_FOR_WHALE();
-    WhaleMark& mark = WHALEXX[NWHALE];
-    mark = WhaleMark{};
-    mark.number = f.number;
-    mark.lat = f.lat;
-    mark.lon = f.lon;
-    // An ellipse too wide to record (asterisks) is not drawn: the fix is.
-    const bool sized = std::isfinite(f.major) && std::isfinite(f.minor);
-    mark.major = sized ? f.major : 0.0;
-    mark.minor = sized ? f.minor : 0.0;
-    mark.orient = f.orient;
-    mark.ambiguous = f.verdict == "AMBIGUOUS" && f.mirror;
-    mark.mirror_lat = f.mirror_lat;
-    mark.mirror_lon = f.mirror_lon;
+    WHALEXX[NWHALE] = whale_mark_of(f);
     if (f.number > LASTWHALE) LASTWHALE = f.number;
   }
 }

@@ -9,23 +9,23 @@
 
 #include "geo/greatcircle.h"
 #include "record/fixfile.h"
+#include "record/recordcodes.h"
 #include "record/recordtexts.h"
 
 namespace {
 
-// The records of the FIX_ file other than fixes, each a point of the layer
-// fix_events. A new code of that file is one line here.
-struct FixEventKind {
-  char code;
-  const char* word;
-  bool at_own_position;  // at the position of columns 40-58 (an alarm's), else at the ship's
-};
-const FixEventKind FIX_EVENT_KINDS[] = {
-    {ALARM_CODE, "exclusion zone alarm", true},
-    {ACKNOWLEDGED_CODE, "alarm acknowledged", false},
-    {WITHDRAWN_CODE, "fix withdrawn", false},
-    {HEALTH_CODE, "health change", false},
-};
+// The records of the FIX_ file other than fixes are each a point of the
+// layer fix_events, named by the word the list of record codes gives them.
+// An alarm's point is the whale's (columns 40-58), a candidate's its fit's;
+// the others are at the ship.
+bool at_own_position(char code) {
+  return code == ALARM_CODE || code == CANDIDATE_ALARM_CODE || code == PROPOSED_CODE;
+}
+
+// The records that name a candidate whale, not a whale fix, in columns 1-4.
+bool names_candidate(char code) {
+  return code == PROPOSED_CODE || code == CANDIDATE_ALARM_CODE || ENDS_CANDIDATE(code);
+}
 
 // A run of the track ends where no position came for this long: the receiver
 // lost its fix or the program was stopped.
@@ -389,14 +389,23 @@ namespace {
 // code; else its columns from 40 on as recorded.
 std::string fix_event_text(const SurveyFixEvent& e) {
   const FixRecord& r = e.record;
-  if (r.code == ALARM_CODE) {
+  if (r.code == ALARM_CODE || r.code == CANDIDATE_ALARM_CODE) {
     char text[160];
-    std::snprintf(text, sizeof text, "whale fix %d%s inside the zone of %d m, %.3f nm from its centre", r.number,
+    std::snprintf(text, sizeof text, "%s %d%s inside the zone of %d m, %.3f nm from its centre",
+                  r.code == ALARM_CODE ? "whale fix" : "candidate", r.number,
                   r.by_mirror ? " (its mirror solution)" : "", r.zone_m, r.range);
     return text;
   }
   if (r.code == ACKNOWLEDGED_CODE) return "the alarm of whale fix " + std::to_string(r.number) + " acknowledged";
   if (r.code == WITHDRAWN_CODE) return "whale fix " + std::to_string(r.number) + " withdrawn by the operator";
+  const std::string candidate = "candidate " + std::to_string(r.number);
+  if (r.code == PROPOSED_CODE)
+    return candidate + ": " + std::to_string(r.n) + " bearings, " + r.verdict + ", " +
+           std::to_string(r.members.size()) + " bearing times recorded";
+  if (r.code == CONFIRMED_CODE) return candidate + " confirmed as whale fix " + std::to_string(r.other);
+  if (r.code == ABSORBED_CODE) return candidate + " absorbed into candidate " + std::to_string(r.other);
+  if (r.code == REJECTED_CODE) return candidate + " rejected by the operator";
+  if (r.code == FORGOTTEN_CODE) return candidate + " forgotten: its bearings left the grouping's window";
   return e.text;
 }
 
@@ -419,17 +428,18 @@ bool write_fix_events(Writer& w, const Survey& s) {
   if (!l) return false;
   for (const SurveyFixEvent& e : s.fix_events) {
     if (!in_window(w.options, e.time)) continue;
-    const FixEventKind* kind = nullptr;
-    for (const FixEventKind& k : FIX_EVENT_KINDS)
-      if (k.code == e.record.code) kind = &k;
-    const std::string word = kind ? kind->word : "record of code " + std::string(1, e.record.code);
-    const bool own = kind && kind->at_own_position;
+    std::string word = "record of code " + std::string(1, e.record.code);
+    for (const RecordCode& k : FIX_RECORD_CODES)
+      if (k.code == e.record.code) word = k.word;
+    const bool own = at_own_position(e.record.code);
     OGRFeature f(l->GetLayerDefn());
     OGRPoint at = own ? point(e.record.lat, e.record.lon) : point(e.record.ship_lat, e.record.ship_lon);
     f.SetGeometry(&at);
     // A health change names no fix: its number is the strip's item.
     const std::string name = e.record.code == HEALTH_CODE ? word + ": " + fix_event_text(e)
-                                                          : word + " (whale fix " + std::to_string(e.record.number) + ")";
+                             : names_candidate(e.record.code)
+                                 ? word + " (candidate " + std::to_string(e.record.number) + ")"
+                                 : word + " (whale fix " + std::to_string(e.record.number) + ")";
     w.set_name(f, name);
     w.set_time(f, "time", e.time);
     if (gpx) {

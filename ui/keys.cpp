@@ -7,6 +7,7 @@
 #include "ui/keys.h"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "core/state.h"
@@ -14,6 +15,8 @@
 #include "platform/window.h"
 #include "plot/redraw.h"
 #include "ui/panel.h"
+#include "ui/readout.h"
+#include "whales/candidates.h"
 #include "whales/whalefix.h"
 #include "whales/withdrawfix.h"
 #include "whales/zonealarm.h"
@@ -44,8 +47,31 @@ void REGISTER_KEYS() {
   add_menu("&Panel", items);
   add_menu("&Whale", {{"&Fix whale at cursor", WHALE_FIX_KEY},
                       {"&Withdraw fix at cursor", WITHDRAW_FIX_KEY},
-                      {"&Acknowledge alarm", ACKNOWLEDGE_KEY}});
+                      {"&Acknowledge alarm", ACKNOWLEDGE_KEY},
+                      {},
+                      {"&Next candidate", NEXT_CANDIDATE_KEY},
+                      {"&Confirm candidate", CONFIRM_CANDIDATE_KEY},
+                      {"&Reject candidate", REJECT_CANDIDATE_KEY}});
 }
+
+namespace {
+
+// N: the readout on the next candidate, and what it is on the main window.
+void step_to_next_candidate() {
+  const CandidateMark* c = NEXT_CANDIDATE();
+  if (c == nullptr) {
+    write_line(MAIN_WINDOW, " NEXT CANDIDATE: NO CANDIDATES ON THE PLOT");
+    return;
+  }
+  CURSOR_READOUT_AT(c->fit.lat, c->fit.lon);
+  write_line(MAIN_WINDOW, " CANDIDATE " + std::to_string(c->fit.number) + ": " + std::to_string(c->members) +
+                              " BEARINGS, " + std::string(CLATTEXT.trimmed()) + " " +
+                              std::string(CLONGTEXT.trimmed()) + (c->fit.ambiguous ? ", AMBIGUOUS" : "") +
+                              "  (Y CONFIRMS, X REJECTS)");
+}
+
+}  // namespace
+
 
 void KEYPRESS() {
   const int32_t key = KEYCODE.load(std::memory_order_relaxed);
@@ -60,6 +86,13 @@ void KEYPRESS() {
   }
   if (key == ACKNOWLEDGE_KEY) {
     ACKNOWLEDGE_ALARM();
+    REDRAW();
+    return;
+  }
+  if (key == NEXT_CANDIDATE_KEY || key == CONFIRM_CANDIDATE_KEY || key == REJECT_CANDIDATE_KEY) {
+    if (key == NEXT_CANDIDATE_KEY) step_to_next_candidate();
+    if (key == CONFIRM_CANDIDATE_KEY) CONFIRM_CANDIDATE();  // adopting the fix redraws
+    if (key == REJECT_CANDIDATE_KEY) REJECT_CANDIDATE();
     REDRAW();
     return;
   }

@@ -20,7 +20,8 @@ void REGISTER_KEYS();
 
 // The click step's: the action of the waiting key (KEYCODE), then a full
 // redraw; F makes a whale fix at the cursor, W withdraws the fix there, A
-// acknowledges the zone alarm;
+// acknowledges the zone alarm, N steps the readout to the next candidate
+// whale, Y confirms that candidate and X rejects it;
 // a key of no action does nothing.
 void KEYPRESS();
 // The click step's: STEPS zoom steps, in (positive) or out (negative), each

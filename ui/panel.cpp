@@ -14,6 +14,7 @@
 #include "record/dataout.h"
 #include "ui/prompt_outcome.h"
 #include "ui/prompts.h"
+#include "whales/candidates.h"
 
 namespace {
 
@@ -74,7 +75,10 @@ void EFFORT_ON_OFF() {
 
 void KEYBOARD_BEARING() {
   GET_BEARING(BEAR);
-  if (prompt_was_answered() && BEAR > 0) PLOT_NEW_BEARING();
+  if (prompt_was_answered() && BEAR > 0) {
+    PLOT_NEW_BEARING();
+    ASSOCIATE_NEW_BEARING();
+  }
 }
 
 void CLICK_TIMER() {

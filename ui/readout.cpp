@@ -58,6 +58,13 @@ double CURSOR_READOUT(int distance_decimals) {
   return readout_at(point, distance_decimals);
 }
 
+void CURSOR_READOUT_AT(double LAT, double LON) {
+  CURSSET = true;
+  CURSLAT = LAT;
+  CURSLONG = LON;
+  readout_at(WorldPoint{LON, LAT}, 2);
+}
+
 void RIGHTCLICK() {
   const WorldPoint point = clicked_position();
 

@@ -7,5 +7,9 @@
 // point is kept as the cursor's (CURSLAT, CURSLONG) for a whale fix.
 double CURSOR_READOUT(int distance_decimals);
 
+// The readout of a position chosen by other means than a click (a candidate
+// whale stepped to with N): kept as the cursor's point, as a left click's is.
+void CURSOR_READOUT_AT(double LAT, double LON);
+
 // A right click: the readout, a red mark on the plot and an "S" record.
 void RIGHTCLICK();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "bridge/zone.h"
+#include "core/agerules.h"
 #include "core/numfmt.h"
 #include "core/packedclock.h"
 #include "core/settings.h"
@@ -36,25 +38,6 @@ const char* verdict_words(FixVerdict v) {
   return "NO FIX";
 }
 
-// The fix as the plot draws it, made at the packed local time NOW.
-WhaleMark mark_of(const WhaleFix& fix, int32_t number, int32_t now) {
-  WhaleMark mark;
-  mark.number = number;
-  mark.lat = fix.lat;
-  mark.lon = fix.lon;
-  mark.major = fix.major;
-  mark.minor = fix.minor;
-  mark.orient = fix.orient;
-  mark.ambiguous = fix.verdict == FixVerdict::AMBIGUOUS && fix.mirror;
-  mark.mirror_lat = fix.mirror_lat;
-  mark.mirror_lon = fix.mirror_lon;
-  mark.mirror_major = fix.mirror_major;
-  mark.mirror_minor = fix.mirror_minor;
-  mark.mirror_orient = fix.mirror_orient;
-  mark.pack = now;
-  return mark;
-}
-
 // The operator's line: number, place, range and bearing from the ship, the
 // fit's quality and its verdict as CLICKED (before OTHER_SIDE was settled).
 std::string report_line(const WhaleFix& fix, const WhaleMark& mark, const FixRecord& record, FixVerdict clicked) {
@@ -77,6 +60,40 @@ std::string report_line(const WhaleFix& fix, const WhaleMark& mark, const FixRec
 
 }  // namespace
 
+WhaleMark WHALE_MARK_OF(const WhaleFix& fix, int32_t number, int32_t now) {
+  WhaleMark mark;
+  mark.number = number;
+  mark.lat = fix.lat;
+  mark.lon = fix.lon;
+  mark.major = fix.major;
+  mark.minor = fix.minor;
+  mark.orient = fix.orient;
+  mark.ambiguous = fix.verdict == FixVerdict::AMBIGUOUS && fix.mirror;
+  mark.mirror_lat = fix.mirror_lat;
+  mark.mirror_lon = fix.mirror_lon;
+  mark.mirror_major = fix.mirror_major;
+  mark.mirror_minor = fix.mirror_minor;
+  mark.mirror_orient = fix.mirror_orient;
+  mark.pack = now;
+  return mark;
+}
+
+// The young fix on the plot whose 95 % region (or its mirror's, while its
+// side is not known) holds the position (LAT, LON): the same whale fixed
+// again. The newest such fix; 0 when there is none, and in a replay.
+long young_fix_holding(double lat, double lon, int32_t now) {
+  if (REPLAY) return 0;  // the replay's fixes are an old survey's, all shown: each fix made there is its own
+  for (long i = NWHALE; i >= 1; --i) {
+    const WhaleMark& w = WHALEXX[i];
+    if (!WHALE_FIX_YOUNG(w, now)) continue;
+    if (ZONE_REGION_DISTANCE(lat, lon, w.lat, w.lon, w.major, w.minor, w.orient) == 0) return i;
+    if (w.ambiguous &&
+        ZONE_REGION_DISTANCE(lat, lon, w.mirror_lat, w.mirror_lon, w.mirror_major, w.mirror_minor, w.mirror_orient) == 0)
+      return i;
+  }
+  return 0;
+}
+
 int32_t ADOPT_WHALE_FIX(WhaleFix fix, FixMade) {
   // A click on the mirror crossing: the fit has made the fix on the side that
   // fits, which is then as settled as any RESOLVED fix. It is recorded and
@@ -88,16 +105,28 @@ int32_t ADOPT_WHALE_FIX(WhaleFix fix, FixMade) {
   // Recorded first: a record that cannot be written stops the program here,
   // so the operator and the bridge are told only of fixes the file holds.
   // Range and bearing are from the ship as it is now.
+  // A fix inside the region of a young fix is that whale again: it keeps its
+  // number (and so its target on the bridge's plotter) and takes the newer
+  // place, instead of becoming another whale.
+  const int32_t now = REPLAY ? 0 : packed_clock_now();
+  const long again = young_fix_holding(fix.lat, fix.lon, now);
   FixRecord record = fix_record_of(fix, CURLAT, CURLONG);
-  record.number = LASTWHALE + 1;
+  record.number = again != 0 ? WHALEXX[again].number : LASTWHALE + 1;
   RECORD_WHALE_FIX(record);
 
-  LASTWHALE += 1;
-  MAKE_ROOM_FOR_WHALE();
-  WHALEXX[NWHALE] = mark_of(fix, LASTWHALE, REPLAY ? 0 : packed_clock_now());
+  if (again != 0) {  // the whale's entry moves to the end: drawn on top, as the newest fix
+    for (long i = again; i < NWHALE; ++i) WHALEXX[i] = WHALEXX[i + 1];
+  } else {
+    LASTWHALE += 1;
+    MAKE_ROOM_FOR_WHALE();
+  }
+  WHALEXX[NWHALE] = WHALE_MARK_OF(fix, record.number, now);
   const WhaleMark& mark = WHALEXX[NWHALE];
 
   write_line(MAIN_WINDOW, report_line(fix, mark, record, clicked));
+  if (again != 0)
+    write_line(MAIN_WINDOW, " WHALE " + std::to_string(mark.number) +
+                                " FIXED AGAIN: INSIDE THE REGION OF ITS YOUNG FIX, IT KEEPS ITS NUMBER AND TAKES THE NEW PLACE");
   FEED_WHALE_FIX(mark);
   ZONE_CHECK();  // a whale fixed inside the exclusion zone: the alarm, before the plot shows it
   REDRAW();

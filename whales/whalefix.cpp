@@ -65,6 +65,19 @@ double FIX_CAPTURE_NM() {
 
 namespace {
 
+// Bearing line IBEAR as the fit takes it: placed on TRACK where the towed
+// array was when it was taken, stale when the ship's position then was older
+// than STALE_S. False when the track cannot place it.
+bool place_bearing(long i, const TowedTrack& track, double stale_s, FixBearing& b) {
+  if (!std::isfinite(XSECXX[i]) || !TOWED_AT(track, XSECXX[i], TOWDIST, b.lat, b.lon, b.axis)) return false;
+  b.cone = XCONE[i];
+  b.time = XSECXX[i];
+  b.stale = POSITION_AGE(track, b.time) > stale_s;
+  b.bear1 = std::fmod(b.axis - b.cone + 360.0, 360.0);
+  b.bear2 = std::fmod(b.axis + b.cone, 360.0);
+  return true;
+}
+
 // The request for a fit at the cursor: the bearings the plot shows, young
 // enough by DEADTIME (all in a replay), each placed where the towed array was
 // when it was taken. Live the ship's track is every GPS position; in a replay
@@ -90,18 +103,16 @@ FixRequest request_at_cursor() {
   for (long i = 1; i <= NBEAR; ++i) {
     if (!REPLAY && BEARING_AGE(i, now) > DEADTIME) continue;
     FixBearing b;
-    if (!std::isfinite(XSECXX[i]) || !TOWED_AT(track, XSECXX[i], TOWDIST, b.lat, b.lon, b.axis)) continue;
-    b.cone = XCONE[i];
-    b.time = XSECXX[i];
-    b.stale = POSITION_AGE(track, b.time) > stale_s;
-    b.bear1 = std::fmod(b.axis - b.cone + 360.0, 360.0);
-    b.bear2 = std::fmod(b.axis + b.cone, 360.0);
-    request.bearings.push_back(b);
+    if (place_bearing(i, track, stale_s, b)) request.bearings.push_back(b);
   }
   return request;
 }
 
 }  // namespace
+
+bool PLACE_LIVE_BEARING(long IBEAR, FixBearing& BEARING) {
+  return !REPLAY && place_bearing(IBEAR, SHIPTRACK, SETTINGS.gps_age_red_s, BEARING);
+}
 
 void FIX_WHALE_AT_CURSOR() {
   if (!CURSSET) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "locate/towed.h"
+#include "locate/whalefix.h"
 
 // Fits the whale's position from the bearings young enough to be drawn whose
 // lines pass near the cursor's point (CURSLAT, CURSLONG), each from where the
@@ -24,3 +25,9 @@ void TRACK_SHIP_POSITION();
 // capture distance (nautical miles), or less when zoomed in, so that only the
 // lines the operator sees near the pointer count.
 double FIX_CAPTURE_NM();
+
+// Bearing line IBEAR of a live run as every fit takes it: placed on SHIPTRACK
+// where the towed array was when it was taken, and marked stale when the
+// ship's position then was stale. False in a replay, and when the track
+// cannot place it yet.
+bool PLACE_LIVE_BEARING(long IBEAR, FixBearing& BEARING);

@@ -4,7 +4,9 @@
 // REDRAW from the shared state kept here.
 #include "whales/zonealarm.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct AlarmShown {
   bool up = false;
   std::vector<ZoneMark> inside;
   int32_t raised_by = 0;
+  bool raised_by_candidate = false;
   double raised_range_m = 0;
   std::string raised_at;
   double centre_lat = 0, centre_lon = 0;
@@ -42,11 +45,17 @@ AlarmShown alarm_shown() {
   shown.up = true;
   for (long i = 1; i <= NZONE; ++i) shown.inside.push_back(ZONEXX[i]);
   shown.raised_by = ZONEFIX;
+  shown.raised_by_candidate = ZONECAND;
   shown.raised_range_m = ZONERANGE;
   shown.raised_at = ZONETIME.trimmed();
   shown.centre_lat = ZONELAT;
   shown.centre_lon = ZONELONG;
   return shown;
+}
+
+ZoneFix zone_fix(const WhaleMark& w) {
+  return ZoneFix{w.number,  w.lat,   w.lon,    w.ambiguous,    w.mirror_lat,   w.mirror_lon,
+                 w.major,   w.minor, w.orient, w.mirror_major, w.mirror_minor, w.mirror_orient};
 }
 
 std::string clock_text() {
@@ -55,17 +64,25 @@ std::string clock_text() {
   return two_digits(h) + ":" + two_digits(m) + ":" + two_digits(s);
 }
 
+// A fix or candidate whose region meets the zone.
+struct Hit {
+  ZoneHit hit;
+  bool candidate = false;
+};
+
 // One whale newly inside: told, recorded, and the alarm up.
-void raise_alarm(const ZoneHit& hit, bool first_of_check) {
+void raise_alarm(const Hit& inside, bool first_of_check) {
+  const ZoneHit& hit = inside.hit;
   const double range_m = hit.range_nm * ZONE_METRES_PER_NM;
   const std::string when = clock_text();
-  std::string line = " " + when + " ZONE ALARM: " + ZONE_HIT_TEXT(hit.number, hit.likely_inside, range_m,
-                                                                      hit.nearest_nm * ZONE_METRES_PER_NM);
+  std::string line = " " + when + " ZONE ALARM: " +
+                     ZONE_HIT_TEXT(hit.number, inside.candidate, hit.likely_inside, range_m,
+                                   hit.nearest_nm * ZONE_METRES_PER_NM);
   if (hit.mirror) line += " (ITS MIRROR SOLUTION: THE SIDE IS NOT KNOWN YET)";
   write_line(MAIN_WINDOW, line);
 
   FixRecord record;
-  record.code = ALARM_CODE;
+  record.code = inside.candidate ? CANDIDATE_ALARM_CODE : ALARM_CODE;
   record.number = hit.number;
   record.lat = hit.lat;
   record.lon = hit.lon;
@@ -77,6 +94,7 @@ void raise_alarm(const ZoneHit& hit, bool first_of_check) {
   // The closest new whale is the one the banner names once all are gone.
   if (first_of_check) {
     ZONEFIX = hit.number;
+    ZONECAND = inside.candidate;
     ZONERANGE = range_m;
     ZONETIME = when;
   }
@@ -95,26 +113,33 @@ bool ZONE_CHECK() {
   ZONELONG = centre.longitude;
   ZONERADIUS = SETTINGS.zone_radius_m / ZONE_METRES_PER_NM;
 
-  std::vector<ZoneFix> young;
+  // The young fixes and every candidate on the plot: a whale nobody has
+  // confirmed yet is still a whale.
+  std::vector<ZoneFix> young, candidates;
   const int32_t now = NWHALE > 0 ? packed_clock_now() : 0;
-  for (long i = 1; i <= NWHALE; ++i) {
-    if (!WHALE_FIX_YOUNG(WHALEXX[i], now)) continue;
-    const WhaleMark& w = WHALEXX[i];
-    young.push_back(ZoneFix{w.number, w.lat, w.lon, w.ambiguous, w.mirror_lat, w.mirror_lon, w.major, w.minor,
-                            w.orient, w.mirror_major, w.mirror_minor, w.mirror_orient});
-  }
-  const std::vector<ZoneHit> hits = ZONE_ALARMS(young, centre, ZONERADIUS);
+  for (long i = 1; i <= NWHALE; ++i)
+    if (WHALE_FIX_YOUNG(WHALEXX[i], now)) young.push_back(zone_fix(WHALEXX[i]));
+  for (long i = 1; i <= NCAND; ++i) candidates.push_back(zone_fix(CANDXX[i].fit));
+  std::vector<Hit> hits;
+  for (const ZoneHit& hit : ZONE_ALARMS(young, centre, ZONERADIUS)) hits.push_back(Hit{hit, false});
+  for (const ZoneHit& hit : ZONE_ALARMS(candidates, centre, ZONERADIUS)) hits.push_back(Hit{hit, true});
+  // Nearest region first, as within each list; fixes before candidates.
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    return a.hit.nearest_nm != b.hit.nearest_nm ? a.hit.nearest_nm < b.hit.nearest_nm
+                                                : a.hit.range_nm < b.hit.range_nm;
+  });
 
   NZONE = 0;
-  for (const ZoneHit& hit : hits) {
+  for (const Hit& h : hits) {
     NZONE += 1;
-    ZONEXX[NZONE] = ZoneMark{hit.number, hit.range_nm * ZONE_METRES_PER_NM, !hit.likely_inside,
-                             hit.nearest_nm * ZONE_METRES_PER_NM};
+    ZONEXX[NZONE] = ZoneMark{h.hit.number, h.hit.range_nm * ZONE_METRES_PER_NM, !h.hit.likely_inside,
+                             h.hit.nearest_nm * ZONE_METRES_PER_NM, h.candidate};
   }
   bool raised = false;
-  for (const ZoneHit& hit : hits) {
-    if (!STATE.zone_alarmed.insert(hit.number).second) continue;
-    raise_alarm(hit, !raised);
+  for (const Hit& h : hits) {
+    std::set<int32_t>& alarmed = h.candidate ? STATE.zone_alarmed_candidates : STATE.zone_alarmed;
+    if (!alarmed.insert(h.hit.number).second) continue;
+    raise_alarm(h, !raised);
     raised = true;
   }
   if (raised) ring_bell();
@@ -135,5 +160,6 @@ void ACKNOWLEDGE_ALARM() {
   record.code = ACKNOWLEDGED_CODE;
   record.number = ZONEFIX;
   RECORD_WHALE_FIX(record);
-  write_line(MAIN_WINDOW, " " + clock_text() + " ZONE ALARM ACKNOWLEDGED (WHALE " + std::to_string(ZONEFIX) + ")");
+  write_line(MAIN_WINDOW, " " + clock_text() + " ZONE ALARM ACKNOWLEDGED (" +
+                              std::string(ZONECAND ? "CANDIDATE " : "WHALE ") + std::to_string(ZONEFIX) + ")");
 }

@@ -5,8 +5,9 @@
 # bronvelt.conf so that the whale lies inside it. A fix at the whale must put
 # up the red banner under the status lines, tell the operator and record the
 # alarm in the fix file; key A takes the banner down and records that. A
-# second fix (a new whale number) raises it again, and a click on the banner
-# acknowledges it too. The bell is counted by the offscreen tests.
+# second fix at the same place is the same whale and rings no more; withdrawn
+# and fixed anew (a new whale number) it raises the alarm again, and a click
+# on the banner acknowledges it too. The bell is counted by the offscreen tests.
 source "$(dirname "$0")/lib.sh"
 cd "$WORK"
 start_x
@@ -18,7 +19,10 @@ COLOUR="python3 $SOURCE_DIR/tests/e2e/find_colour.py"
 
 WHALE_LAT=57.5167 WHALE_LON=-6.9535   # about 1.6 nm from the ship when the survey ends
 write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "F, 10.0" F
-printf '[zone]\nradius_m = 5000\n' >bronvelt.conf
+# No candidate whales here (a candidate inside would raise the alarm before
+# the operator's fix: test_candidates.sh sees that): the survey's 18 bearings
+# never make the 1000 a candidate needs.
+printf '[zone]\nradius_m = 5000\n[associate]\npropose_at = 1000\n' >bronvelt.conf
 faketime -f '@2026-03-15 09:04:50 x10' "$BUILD_DIR/devsim" --gps dev2 --bearing dev1 --start 57.5,-7.0 \
   --course 80 --speed 10 --turn 300,60 --whale "$WHALE_LAT,$WHALE_LON" --tow 300 --bearing-every 30 \
   --bearing-noise 1 --seed 3 --duration 660 2>devsim.err &
@@ -76,8 +80,19 @@ import -window root acknowledged.png
 [ -z "$(banner acknowledged.png)" ] || fail "the banner is still up after key A"
 grep -q "ZONE ALARM ACKNOWLEDGED (WHALE 1)" out.txt || fail "no acknowledgement line: $(tail -3 out.txt)"
 
-# A second fix at the same place is a new whale number: the alarm again. A
+# A second fix at the same place is the same whale fixed again: it keeps its
+# number and rings no more.
+fix_whale_at "$wx" "$wy"
+fixed_again() { [ "$(grep -c '^   1 F ' "$FIXES")" -eq 2 ]; }
+wait_for 10 fixed_again || fail "the second fix at the same place is not whale 1 again: $(cat "$FIXES")"
+grep -q '^ WHALE 1 FIXED AGAIN' out.txt || fail "not told the whale was fixed again: $(tail -3 out.txt)"
+sleep 1
+[ "$(grep -c '^.... A ' "$FIXES")" -eq 1 ] || fail "whale 1 rang again: $(cat "$FIXES")"
+# Withdrawn (W) and fixed anew, it is a new whale number: the alarm again. A
 # click on its banner acknowledges it.
+xdotool key W
+withdrawn() { grep -q '^   1 W ' "$FIXES"; }
+wait_for 10 withdrawn || fail "no withdrawal after key W: $(tail -3 out.txt)"
 fix_whale_at "$wx" "$wy"
 second_alarm() { grep -q '^   2 A ' "$FIXES"; }
 wait_for 10 second_alarm || fail "no alarm for fix 2: $(cat "$FIXES")"

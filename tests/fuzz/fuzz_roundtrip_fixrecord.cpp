@@ -4,6 +4,7 @@
 // every field keeps the blank before it, so that none runs into the next.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -38,10 +39,10 @@ double size_value(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  static const char CODES[] = {FIX_CODE, ALARM_CODE, ACKNOWLEDGED_CODE};
+  static const char CODES[] = {FIX_CODE, ALARM_CODE, ACKNOWLEDGED_CODE, PROPOSED_CODE, CONFIRMED_CODE};
   static const char* const VERDICTS[] = {"RESOLVED", "AMBIGUOUS", "OTHER_SIDE"};
   FixRecord w;
-  w.code = CODES[in.ConsumeIntegralInRange(0, 2)];
+  w.code = CODES[in.ConsumeIntegralInRange(0, 4)];
   w.number = in.ConsumeIntegralInRange(0, 9999);
   w.hour = in.ConsumeIntegralInRange(0, 23), w.minute = in.ConsumeIntegralInRange(0, 59);
   w.second = in.ConsumeIntegralInRange(0, 59);
@@ -61,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   w.mirror_rms = size_value(in);
   w.zone_m = in.ConsumeIntegralInRange(0, 2000000);
   w.by_mirror = in.ConsumeBool();
+  w.other = in.ConsumeIntegralInRange(0, 9999);
+  w.members.resize(in.ConsumeIntegralInRange<std::size_t>(0, 600));
+  for (int32_t& t : w.members)
+    t = in.ConsumeIntegralInRange(0, 23) * 10000 + in.ConsumeIntegralInRange(0, 59) * 100 + in.ConsumeIntegralInRange(0, 59);
 
   const std::string line = fix_record_line(w);
   const FixRecordReading reading = read_fix_record(line);
@@ -76,13 +81,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each field from column 21 on starts with a blank.
   static const int F_STARTS[] = {21, 30, 40, 49, 59, 66, 71, 75, 81, 88, 95, 100, 111, 120, 130};
   static const int A_STARTS[] = {21, 30, 40, 49, 59, 66, 72};
-  if (w.code == FIX_CODE)
+  if (w.code == FIX_CODE || w.code == PROPOSED_CODE)
     for (int c : F_STARTS) FUZZ_CHECK(line.size() < static_cast<std::size_t>(c) || line[c - 1] == ' ');
   if (w.code == ALARM_CODE)
     for (int c : A_STARTS) FUZZ_CHECK(line[c - 1] == ' ');
   if (w.code == ACKNOWLEDGED_CODE) {
     FUZZ_CHECK(line.size() == 39);
     return 0;
+  }
+  if (w.code == CONFIRMED_CODE) {
+    FUZZ_CHECK(line.size() == 44 && line[39] == ' ' && r.other == w.other);
+    return 0;
+  }
+  if (w.code == PROPOSED_CODE) {
+    // The newest times, as many as the record keeps, after column 159.
+    const std::size_t kept = std::min(w.members.size(), CANDIDATE_MEMBERS_KEPT);
+    FUZZ_CHECK(r.members.size() == kept);
+    FUZZ_CHECK(std::equal(r.members.begin(), r.members.end(), w.members.end() - static_cast<long>(kept)));
+    FUZZ_CHECK(line.size() < 4096 && (kept == 0 || line[158] == ' '));
   }
   FUZZ_CHECK(same(r.lat, as_written(w.lat, 9, 4)) && same(r.lon, as_written(w.lon, 10, 4)));
   if (w.code == ALARM_CODE) {

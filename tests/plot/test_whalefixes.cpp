@@ -69,6 +69,30 @@ TEST_F(PlotTest, AmbiguousFixShowsItsMirrorAsAHollowDiamond) {
   EXPECT_FALSE(colour_near(x, y, MAGENTA, 2)) << "hollow";
 }
 
+// A candidate whale: a hollow ring in the fix colour with its ellipse and
+// number, whatever its age; an operator's fix at the same place keeps its
+// cross, drawn over the ring.
+TEST_F(PlotTest, CandidateIsAHollowRingUnderTheFixes) {
+  NCAND = 1;
+  CANDXX[1].fit = fix_near_ship(4);
+  CANDXX[1].fit.pack = 0;  // candidates do not age by DEADTIME
+  REDRAW();
+  const Pixel c = pixel_of(CANDXX[1].fit.lat, CANDXX[1].fit.lon);
+  const int x = static_cast<int>(std::lround(c.x)), y = static_cast<int>(std::lround(c.y));
+  EXPECT_FALSE(colour_near(x, y, MAGENTA, 2)) << "hollow: no cross at its centre";
+  for (const auto& [dx, dy] : {std::pair{7, 0}, {-7, 0}, {0, 7}, {0, -7}})
+    EXPECT_TRUE(colour_near(x + dx, y + dy, MAGENTA, 1)) << "ring at " << dx << "," << dy;
+  const Pixel end = pixel_of(CANDXX[1].fit.lat + 1.0 * NM, CANDXX[1].fit.lon);
+  EXPECT_TRUE(colour_near(static_cast<int>(std::lround(end.x)), static_cast<int>(std::lround(end.y)), MAGENTA, 2))
+      << "its ellipse";
+  EXPECT_GT(count_frame_pixels(MAGENTA, x + 13, y - 2, x + 34, y + 16), 5) << "no label (C4) beside the ring";
+
+  NWHALE = 1;
+  WHALEXX[1] = fix_near_ship(1);
+  REDRAW();
+  EXPECT_TRUE(colour_near(x, y, MAGENTA, 1)) << "the fix's cross at the same place";
+}
+
 // The mirror's diamond carries the whale's number, as the fix's cross does.
 TEST_F(PlotTest, TheMirrorIsNumbered) {
   NWHALE = 1;

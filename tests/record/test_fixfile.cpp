@@ -250,6 +250,96 @@ TEST(FixFile, AlarmRecordsWriteAndReadBack) {
   }
 }
 
+// Candidate records: a proposal (P) in the fix's layout with its bearings'
+// times after column 159, and the records that end a candidate (C and M name
+// another number in columns 40-44; R and O hold the stamp only).
+TEST(FixFile, CandidateRecordsWriteAndReadBack) {
+  FixRecord proposed = sample_fix();
+  proposed.code = PROPOSED_CODE;
+  proposed.number = 4;
+  proposed.verdict = "AMBIGUOUS";
+  proposed.has_depth = true, proposed.depth = 12, proposed.depth_lo = 0, proposed.depth_hi = 40;
+  proposed.members = {85702, 85818, 85931, 90112, 90240, 91410};
+  const std::string line = fix_record_line(proposed);
+  EXPECT_EQ(line.substr(0, 6), "   4 P");
+  EXPECT_EQ(line.substr(100, 10), "AMBIGUOUS ");
+  EXPECT_EQ(line.substr(135, 24), "   12.    0.   40.      ") << "depth as a fix's; column 159 blank";
+  EXPECT_EQ(line.substr(159), "085702 085818 085931 090112 090240 091410");
+
+  for (bool depth : {true, false}) {
+    FixRecord w = proposed;
+    w.has_depth = depth;
+    const FixRecordReading reading = read_fix_record(fix_record_line(w));
+    ASSERT_TRUE(reading.record) << reading.error;
+    EXPECT_EQ(reading.record->code, 'P');
+    EXPECT_EQ(reading.record->number, 4);
+    EXPECT_EQ(reading.record->has_depth, depth);
+    EXPECT_DOUBLE_EQ(reading.record->lat, 57.5241);
+    EXPECT_DOUBLE_EQ(reading.record->mirror_lon, -6.858);
+    EXPECT_EQ(reading.record->members, proposed.members);
+  }
+
+  // A long-lived candidate keeps its newest times only.
+  FixRecord many = proposed;
+  many.members.clear();
+  for (int k = 0; k < 700; ++k) many.members.push_back(100000 + (k / 60) * 100 + k % 60);
+  const std::string long_line = fix_record_line(many);
+  EXPECT_LT(long_line.size(), 4096u);
+  const FixRecordReading kept = read_fix_record(long_line);
+  ASSERT_TRUE(kept.record) << kept.error;
+  ASSERT_EQ(kept.record->members.size(), CANDIDATE_MEMBERS_KEPT);
+  EXPECT_EQ(kept.record->members.back(), many.members.back());
+  EXPECT_EQ(kept.record->members.front(), many.members[700 - CANDIDATE_MEMBERS_KEPT]);
+
+  FixRecord ended;
+  ended.number = 4;
+  ended.hour = 9, ended.minute = 20, ended.second = 5, ended.month = 3, ended.day = 15, ended.year = 26;
+  ended.ship_lat = 57.498, ended.ship_lon = -6.91;
+  ended.other = 7;
+  const struct {
+    char code;
+    const char* line;
+    int other;  // as read back
+  } ends[] = {
+      {CONFIRMED_CODE, "   4 C 092005 031526  57.4980   -6.9100    7", 7},
+      {ABSORBED_CODE, "   4 M 092005 031526  57.4980   -6.9100    7", 7},
+      {REJECTED_CODE, "   4 R 092005 031526  57.4980   -6.9100", 0},
+      {FORGOTTEN_CODE, "   4 O 092005 031526  57.4980   -6.9100", 0},
+  };
+  for (const auto& c : ends) {
+    SCOPED_TRACE(c.code);
+    ended.code = c.code;
+    EXPECT_EQ(fix_record_line(ended), c.line);
+    const FixRecordReading r = read_fix_record(c.line);
+    ASSERT_TRUE(r.record) << r.error;
+    EXPECT_EQ(r.record->code, c.code);
+    EXPECT_EQ(r.record->number, 4);
+    EXPECT_EQ(r.record->other, c.other);
+    EXPECT_TRUE(ENDS_CANDIDATE(c.code));
+  }
+  EXPECT_FALSE(ENDS_CANDIDATE(PROPOSED_CODE));
+  EXPECT_FALSE(ENDS_CANDIDATE(WITHDRAWN_CODE));
+
+  const struct {
+    const char* name;
+    std::string line;
+    const char* error;
+  } damaged[] = {
+      {"a time cut short", line.substr(0, line.size() - 2), "COLUMNS 195-200 ARE NOT A TIME HHMMSS"},
+      {"minute 61 in a time", line.substr(0, 159) + "086102", "COLUMNS 160-165 ARE NOT A TIME HHMMSS"},
+      {"times run together", line.substr(0, 165) + "085818", "COLUMNS 167-172 ARE NOT A TIME HHMMSS"},
+      {"no blank before the times", line.substr(0, 158) + "085702", "COLUMNS 160-165 ARE NOT A TIME HHMMSS"},
+      {"text after a confirmation's fix", "   4 C 092005 031526  57.4980   -6.9100    7 X", "TEXT AFTER COLUMN 44"},
+      {"a confirmation without its fix", "   4 C 092005 031526  57.4980   -6.9100", "COLUMNS 40-44 ARE NOT A NUMBER"},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.name);
+    const FixRecordReading r = read_fix_record(c.line);
+    EXPECT_FALSE(r.record);
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+  }
+}
+
 // The health history: each change of a strip item as a line of its own,
 // read back by the reader the export and the offline tools call.
 TEST(FixFile, HealthChangesWriteAndReadBack) {

@@ -933,6 +933,63 @@ TEST_F(Replay, OnlyRegularFilesAreRead) {
   EXPECT_EQ(message, " UNABLE TO OPEN REPLAY FILE VELT0905.315: not a regular file");
 }
 
+// The candidate whales of the run stand in the replay as they stood at its
+// time: each as it last grew (the one grown last drawn on top), gone once
+// confirmed, absorbed, rejected or forgotten.
+TEST_F(Replay, CandidatesAsTheyStoodAtTheReplaysTime) {
+  auto record = [](char code, int number, int minute, double lat = 32.7, int other = 0) {
+    FixRecord r;
+    r.code = code;
+    r.number = number;
+    r.hour = 9, r.minute = minute, r.second = 10, r.month = 3, r.day = 15, r.year = 5;
+    r.lat = lat, r.lon = -117.2, r.major = 0.4, r.minor = 0.2, r.orient = 10, r.n = 5 + minute;
+    r.verdict = "AMBIGUOUS", r.mirror = true, r.mirror_lat = 32.6, r.mirror_lon = -117.3;
+    r.other = other;
+    r.members = {90000, 90100};
+    return fix_record_line(r);
+  };
+  write_file("FIX_0905.315", {record(PROPOSED_CODE, 1, 1, 32.71), record(PROPOSED_CODE, 2, 2, 32.72),
+                              record(PROPOSED_CODE, 1, 3, 32.73), record(PROPOSED_CODE, 3, 4, 32.74),
+                              record(ABSORBED_CODE, 3, 5, 0, 1), record(PROPOSED_CODE, 1, 5, 32.75),
+                              record(REJECTED_CODE, 2, 6), record(PROPOSED_CODE, 4, 7, 32.77),
+                              record(FORGOTTEN_CODE, 4, 8), record(CONFIRMED_CODE, 1, 9, 0, 1)});
+  std::vector<std::string> track = {first("090000", P)};
+  for (const char* t : {"090200", "090300", "090400", "090500", "090700", "090800", "090900"})
+    track.push_back(course(t, Q));
+  const struct {
+    const char* limit;
+    std::vector<std::pair<int, double>> shown;  // number and latitude, bottom to top
+  } cases[] = {
+      {"0902", {{1, 32.71}, {2, 32.72}}},
+      {"0903", {{2, 32.72}, {1, 32.73}}},
+      {"0904", {{2, 32.72}, {1, 32.73}, {3, 32.74}}},
+      {"0905", {{2, 32.72}, {1, 32.75}}},
+      {"0907", {{1, 32.75}, {4, 32.77}}},
+      {"0908", {{1, 32.75}}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("limit '") + c.limit + "'");
+    RESET_STATE();
+    clear_written_lines();
+    NFIX = 1;
+    REPLAY = true;
+    replay(track, c.limit);
+    ASSERT_EQ(NCAND, static_cast<int>(c.shown.size()));
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      const CandidateMark& m = CANDXX[static_cast<long>(i) + 1];
+      EXPECT_EQ(m.fit.number, c.shown[i].first);
+      EXPECT_DOUBLE_EQ(m.fit.lat, c.shown[i].second);
+      EXPECT_TRUE(m.fit.ambiguous);
+      EXPECT_DOUBLE_EQ(m.fit.major, 0.4);
+    }
+    EXPECT_EQ(NWHALE, 0) << "a confirmation's fix is its F record, not the candidate";
+    const auto lines = main_lines();
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("FIX FILE") != std::string::npos; }));
+  }
+}
+
 // The fixes of the run are read from the fix file beside the track file
 // (FIX_ for VELT) and drawn: those made up to the minute of the record that
 // ended the replay; a damaged line is named and skipped; alarm records (other

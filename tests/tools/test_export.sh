@@ -269,13 +269,16 @@ for c in "${cases[@]}"; do
 done
 
 # --- A fix the operator withdrew (W) and a wrong-side fix of an older file
-# (OTHER_SIDE) are no whales; the withdrawal and a health change are events.
+# (OTHER_SIDE) are no whales; the withdrawal and a health change are events,
+# and so are the candidate whales' records (a proposal is no fix).
 mkdir withdrawn
 cp VELT0904.315 LOG_0904.315 BRONVELT2.INP withdrawn/
 { cat FIX_0904.315
   echo '   1 W 092100 031526  57.5159   -6.9377'
   echo '   4 F 092550 031526  57.5125   -6.9136  57.5457   -6.9396   2.16 337.  37  1.23  0.099  0.031  12. OTHER_SIDE'
   echo '   1 H 092600 031526  57.5120   -6.9100 AMBER GPS POSITION 16 S OLD'
+  echo '   4 P 092610 031526  57.5120   -6.9100  57.5457   -6.9396   2.16 337.   6  1.23  0.099  0.031  12. AMBIGUOUS   57.4722   -6.8580  1.93   12.    0.   40.      092100 092130 092200 092230 092300 092330'
+  echo '   4 C 092700 031526  57.5120   -6.9100    5'
 } >withdrawn/FIX_0904.315
 "$EXPORT" withdrawn/VELT0904.315 -o withdrawn.gpkg 2>err.txt || fail "withdrawn fix: exit $?: $(cat err.txt)"
 fixes_left=$(ogrinfo -q withdrawn.gpkg whale_fixes | awk '/fix \(Integer\)/ { printf "%s ", $4 }')
@@ -283,6 +286,8 @@ fixes_left=$(ogrinfo -q withdrawn.gpkg whale_fixes | awk '/fix \(Integer\)/ { pr
 ogrinfo -q withdrawn.gpkg fix_events >ev.txt
 grep -q 'text (String) = whale fix 1 withdrawn by the operator' ev.txt &&
   grep -q 'text (String) = AMBER GPS POSITION 16 S OLD' ev.txt || fail "withdrawal and health change as events: $(cat ev.txt)"
+grep -q 'text (String) = candidate 4: 6 bearings, AMBIGUOUS, 6 bearing times recorded' ev.txt &&
+  grep -q 'text (String) = candidate 4 confirmed as whale fix 5' ev.txt || fail "candidate records as events: $(cat ev.txt)"
 
 [[ $("$EXPORT" --version) =~ ^bronvelt-export\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version"
 "$EXPORT" --help | grep -q "^Usage: bronvelt-export FILE -o OUT" || fail "--help"

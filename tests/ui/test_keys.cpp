@@ -147,7 +147,7 @@ TEST_F(PanelKeys, HelpListsEveryKeyOnce) {
   std::string letters;
   for (const auto& line : lines)
     if (line.size() > 6 && line.compare(0, 2, "  ") == 0 && line.compare(3, 3, "   ") == 0) letters += line[2];
-  EXPECT_EQ(letters, "-+THCOEBKLRUFWA");
+  EXPECT_EQ(letters, "-+THCOEBKLRUFWANYX");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/udp_receiver.h"
 #include "tests/ui/fixture.h"
 #include "whales/bridgefeed.h"
+#include "whales/candidates.h"
 #include "ui/keys.h"
 #include "whales/whalefix.h"
 #include "whales/withdrawfix.h"
@@ -83,11 +84,12 @@ class WhaleFixAtCursor : public uitest::UiTest {
   // reports it. The plot keeps its drawn lines by its own rule. The records
   // a live run would write (bearings, and every stored fix in the log file)
   // are kept for a replay of the same survey.
-  void survey(double whale_lat, double whale_lon, double course, double turn) {
+  void survey(double whale_lat, double whale_lon, double course, double turn, bool grouped = false) {
     std::vector<double> lats, lons, courses, runs;  // each second: position, course sailed on from it, run
     double lat = START_LAT, lon = START_LON, heading = course, run = 0;
     NFIX = 0;
     SHIPTRACK = TowedTrack{};
+    RESET_CANDIDATES();
     track_records.clear();
     log_records.clear();
     for (int t = 0; t <= 600; ++t) {
@@ -120,6 +122,11 @@ class WhaleFixAtCursor : public uitest::UiTest {
         char text[8];
         std::snprintf(text, sizeof text, "%5.1f", cone);
         track_records.push_back(record_line('D', t, lat, lon, text));
+        if (grouped) {  // handed to the grouping as it arrives, as the bearing step does
+          XNUMXX[NBEAR] = NBEAR;
+          set_clock(9, t / 60, t % 60, 0);
+          ASSOCIATE_NEW_BEARING();
+        }
       }
       sail(lat, lon, heading, 10.0 / 3600.0);
       run += 10.0 / 3600.0;
@@ -210,14 +217,129 @@ TEST_F(WhaleFixAtCursor, ThroughATurnTheWhaleIsFoundAndRecorded) {
   for (const char* part : {"RANGE", "NM BEARING", " 18 BEARINGS", "RMS", "95% ELLIPSE", "RESOLVED"})
     EXPECT_NE(lines[0].find(part), std::string::npos) << part << " in " << lines[0];
 
-  // Key F (or the Whale menu's item) makes the next fix, with the next number.
+  // Key F (or the Whale menu's item) at the same crossing fixes the same
+  // whale again: inside the region of its young fix, it keeps its number and
+  // takes the new place. A fix outside that region is another whale.
   int32_t unit = 0, key = WHALE_FIX_KEY;
   KEYCK(unit, key);
   ASSERT_TRUE(KEYFLAG.exchange(false));
+  clear_written_lines();
+  KEYPRESS();
+  ASSERT_EQ(NWHALE, 1);
+  EXPECT_EQ(WHALEXX[1].number, 1);
+  ASSERT_EQ(fix_records().size(), 2u);
+  EXPECT_EQ(fix_records()[1].number, 1);
+  EXPECT_EQ(written_lines(MAIN_WINDOW).back(),
+            " WHALE 1 FIXED AGAIN: INSIDE THE REGION OF ITS YOUNG FIX, IT KEEPS ITS NUMBER AND TAKES THE NEW PLACE");
+
+  WHALEXX[1].major = WHALEXX[1].minor = 0.001;  // a region too small to hold the next fix
+  WHALEXX[1].lat += 0.001;
   KEYPRESS();
   ASSERT_EQ(NWHALE, 2);
   EXPECT_EQ(WHALEXX[2].number, 2);
-  EXPECT_EQ(fix_records().size(), 2u);
+  EXPECT_EQ(fix_records().size(), 3u);
+}
+
+// Candidate whales live: the bearings handed to the grouping as they come
+// propose the whale (P records, a ring on the plot); N steps the readout to
+// it, Y confirms it as an ordinary fix (F, then C naming that fix), after
+// which F at the same place fixes that whale again; X rejects one (R); one
+// left alone is forgotten with its bearings (O).
+TEST_F(WhaleFixAtCursor, CandidatesProposedThenConfirmedOrRejected) {
+  double whale_lat = START_LAT, whale_lon = START_LON;
+  sail(whale_lat, whale_lon, 60.0, 2.0);
+  clear_written_lines();
+  survey(whale_lat, whale_lon, 90.0, 40.0, true);
+  set_clock(9, 12, 3, 0);
+
+  ASSERT_EQ(NCAND, 1);
+  const CandidateMark candidate = CANDXX[1];
+  EXPECT_EQ(candidate.fit.number, 1);
+  EXPECT_GE(candidate.members, 15) << "of the whale's 18 bearings";
+  EXPECT_LT(distance_nm(candidate.fit.lat, candidate.fit.lon, whale_lat, whale_lon), 0.02);
+  EXPECT_FALSE(candidate.fit.ambiguous) << "the turn settles the side";
+  std::vector<FixRecord> proposals;
+  for (const FixRecord& r : fix_records())
+    if (r.code == PROPOSED_CODE) proposals.push_back(r);
+  ASSERT_GE(proposals.size(), 2u) << "proposed, then grown";
+  EXPECT_EQ(proposals.front().n, 5) << "proposed at its fifth bearing";
+  EXPECT_EQ(proposals.back().n, candidate.members);
+  ASSERT_EQ(proposals.back().members.size(), static_cast<std::size_t>(candidate.members));
+  for (int32_t t : proposals.back().members)
+    EXPECT_EQ((t % 10000 / 100 * 60 + t % 100) % 30, 0) << t << ": a time of the survey's bearings";
+  EXPECT_EQ(written_lines(MAIN_WINDOW).at(0).rfind(" CANDIDATE 1: 5 BEARINGS, AMBIGUOUS", 0), 0u)
+      << written_lines(MAIN_WINDOW).at(0);
+
+  // Y with no candidate chosen does nothing but say so.
+  KEYCODE = CONFIRM_CANDIDATE_KEY;
+  clear_written_lines();
+  KEYPRESS();
+  EXPECT_EQ(NWHALE, 0);
+  EXPECT_EQ(written_lines(MAIN_WINDOW),
+            std::vector<std::string>{" CONFIRM CANDIDATE: NO CANDIDATE CHOSEN: PRESS N TO CHOOSE ONE"});
+
+  KEYCODE = NEXT_CANDIDATE_KEY;
+  KEYPRESS();
+  EXPECT_EQ(CANDSEL, 1);
+  EXPECT_TRUE(CURSSET);
+  EXPECT_DOUBLE_EQ(CURSLAT, candidate.fit.lat);
+  EXPECT_EQ(written_lines(MAIN_WINDOW).back().rfind(" CANDIDATE 1: " + std::to_string(candidate.members) + " BEARINGS,", 0),
+            0u);
+
+  std::size_t before = fix_records().size();
+  KEYCODE = CONFIRM_CANDIDATE_KEY;
+  KEYPRESS();
+  EXPECT_EQ(NCAND, 0);
+  ASSERT_EQ(NWHALE, 1);
+  EXPECT_DOUBLE_EQ(WHALEXX[1].lat, candidate.fit.lat);
+  auto records = fix_records();
+  ASSERT_GE(records.size(), before + 2);
+  while (records[before].code == CANDIDATE_ALARM_CODE) ++before;  // the candidate rang when proposed near the ship
+  EXPECT_EQ(records[before].code, FIX_CODE);
+  EXPECT_EQ(records[before].number, 1);
+  EXPECT_EQ(records[before].n, candidate.members) << "the fit of the candidate's bearings";
+  EXPECT_EQ(records[before + 1].code, CONFIRMED_CODE);
+  EXPECT_EQ(records[before + 1].number, 1);
+  EXPECT_EQ(records[before + 1].other, 1);
+  EXPECT_EQ(written_lines(MAIN_WINDOW).back(), " CANDIDATE 1 CONFIRMED AS WHALE FIX 1");
+
+  KEYCODE = WHALE_FIX_KEY;  // at the cursor N left on the candidate
+  KEYPRESS();
+  EXPECT_EQ(NWHALE, 1) << "the same whale fixed again";
+  EXPECT_EQ(fix_records().back().number, 1);
+
+  // Another run of the same survey: the candidate rejected.
+  std::ofstream("FIX_0905.315").close();
+  NWHALE = 0;
+  NCAND = 0;
+  NBEAR = 0;
+  survey(whale_lat, whale_lon, 90.0, 40.0, true);
+  ASSERT_EQ(NCAND, 1);
+  KEYCODE = NEXT_CANDIDATE_KEY;
+  KEYPRESS();
+  KEYCODE = REJECT_CANDIDATE_KEY;
+  KEYPRESS();
+  EXPECT_EQ(NCAND, 0);
+  EXPECT_EQ(NWHALE, 0);
+  EXPECT_EQ(fix_records().back().code, REJECTED_CODE);
+  EXPECT_EQ(fix_records().back().number, 1);
+
+  // And once more, left alone: when every bearing has left the grouping's
+  // window, the main loop's step lets the candidate go (O).
+  NCAND = 0;
+  NBEAR = 0;
+  survey(whale_lat, whale_lon, 90.0, 40.0, true);
+  ASSERT_EQ(NCAND, 1);
+  set_clock(9, 45, 0, 0);  // 35 minutes after the newest bearing: still in the window
+  ISEC = 1;
+  CANDIDATE_STEP();
+  EXPECT_EQ(NCAND, 1);
+  set_clock(9, 55, 0, 0);
+  ISEC = 2;
+  CANDIDATE_STEP();
+  EXPECT_EQ(NCAND, 0);
+  EXPECT_EQ(fix_records().back().code, FORGOTTEN_CODE);
+  EXPECT_EQ(fix_records().back().number, 1);
 }
 
 // On a straight track both crossings fit: AMBIGUOUS, with the mirror
@@ -459,7 +581,11 @@ TEST_F(WhaleFixTold, AmbiguousFixesAreQueriesAndAWithdrawnFixIsLost) {
   EXPECT_EQ(plotter.next(), TLL_SENTENCE("II", 1, fix.mirror_lat, fix.mirror_lon, FEED_UTC_OF_DAY(fix), TLL_QUERY, true));
   EXPECT_EQ(plotter.next(300), "");
 
-  // Pressed twice at the same crossing: a second whale, the one to take back.
+  // A second whale, the one to take back: pressed again at the same crossing
+  // once the first fix's region is too small to hold it (else it is the same
+  // whale fixed again).
+  WHALEXX[1].major = WHALEXX[1].minor = 0.001;
+  WHALEXX[1].lat += 0.001;
   press(WHALE_FIX_KEY);
   ASSERT_EQ(NWHALE, 2);
   plotter.next();

@@ -45,8 +45,10 @@ class ZoneAlarm : public uitest::UiTest {
   void restart() {
     NWHALE = 0;
     LASTWHALE = 0;
+    NCAND = 0;
     NZONE = 0;
     STATE.zone_alarmed.clear();
+    STATE.zone_alarmed_candidates.clear();
     ZONEALARM = false;
     REPLAY = false;
     std::ofstream("FIX_0905.315").close();
@@ -104,6 +106,52 @@ class ZoneAlarm : public uitest::UiTest {
     return count_frame_pixels(RED, 305, 205, 495, 395) - count_frame_pixels(RED, 352, 252, 448, 348);
   }
 };
+
+// A candidate whale nobody has confirmed is still a whale: its region in the
+// zone rings as a fix's does, named as a candidate and recorded as Z; a fix
+// of the same number is another whale and rings for itself; each rings once.
+TEST_F(ZoneAlarm, ACandidateInsideRingsNamedAsACandidate) {
+  add_fix(4, 90, 800);  // fix 4: outside
+  NCAND = 1;
+  CANDXX[1].fit = WHALEXX[NWHALE];
+  place(0, 610, CANDXX[1].fit.lat, CANDXX[1].fit.lon);  // candidate 4: its region reaches to 380 m
+  CANDXX[1].fit.major = 230 * METRES;
+  CANDXX[1].fit.minor = 60 * METRES;
+  CANDXX[1].fit.orient = 0;
+  clear_written_lines();
+  EXPECT_TRUE(ZONE_CHECK());
+  EXPECT_TRUE(ZONEALARM);
+  ASSERT_EQ(NZONE, 1);
+  EXPECT_TRUE(ZONEXX[1].candidate);
+  EXPECT_EQ(written_lines(MAIN_WINDOW),
+            std::vector<std::string>{" 09:12:03 ZONE ALARM: CANDIDATE 4 MAY BE INSIDE 500 M ZONE: NEAREST 380 M, LIKELY 610 M"});
+  EXPECT_EQ(ZONE_BANNER_TEXT(200), "CANDIDATE 4 MAY BE INSIDE 500 M ZONE: NEAREST 380 M, LIKELY 610 M");
+  auto records = fix_records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].code, CANDIDATE_ALARM_CODE);
+  EXPECT_EQ(records[0].number, 4);
+
+  clear_written_lines();
+  ZONE_CHECK();
+  EXPECT_TRUE(written_lines(MAIN_WINDOW).empty()) << "a candidate rings once";
+  place(0, 300, WHALEXX[NWHALE].lat, WHALEXX[NWHALE].lon);  // fix 4 moves inside: a whale of its own
+  ZONE_CHECK();
+  EXPECT_EQ(written_lines(MAIN_WINDOW),
+            std::vector<std::string>{" 09:12:03 ZONE ALARM: WHALE 4 INSIDE 500 M ZONE: RANGE 300 M"});
+  EXPECT_EQ(ZONE_BANNER_TEXT(200), "WHALE 4 INSIDE 500 M ZONE: RANGE 300 M   CANDIDATE 4: MAY BE, NEAREST 380 M");
+  records = fix_records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].code, ALARM_CODE);
+
+  NCAND = 0;  // the candidate confirmed or rejected: off the banner, the alarm stays
+  NWHALE = 0;
+  ZONE_CHECK();
+  EXPECT_EQ(ZONE_BANNER_TEXT(200), "WHALE 4 WAS INSIDE 500 M ZONE AT 09:12:03: RANGE 300 M");
+  KEYCODE = ACKNOWLEDGE_KEY;
+  clear_written_lines();
+  KEYPRESS();
+  EXPECT_EQ(written_lines(MAIN_WINDOW), std::vector<std::string>{" 09:12:03 ZONE ALARM ACKNOWLEDGED (WHALE 4)"});
+}
 
 // A fix whose likely position is outside but whose 95 % region reaches into
 // the zone may be a whale inside: it rings, saying how near it may be.

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "geo/units.h"
-
 struct ZoneCentre {
   double latitude = 0;   // decimal degrees, north positive
   double longitude = 0;  // decimal degrees, east positive
@@ -24,10 +22,6 @@ double ZONE_RANGE(const ZoneCentre& centre, double latitude, double longitude);
 // whale exactly on the edge counts as inside: the zone protects it). A radius
 // of 0 is no zone: nothing is ever inside.
 bool IN_ZONE(double range_nm, double radius_nm);
-
-// Metres in a nautical mile, for the settings given in metres: the one the
-// whole system uses (see geo/units.h).
-constexpr double ZONE_METRES_PER_NM = METRES_PER_NM;
 
 // A whale fix as the zone sees it: where it is and how sure (its 95 % region,
 // an ellipse) and, for a fix that cannot yet tell its side (ambiguous), the

@@ -105,6 +105,8 @@ struct SharedState {
   int32_t ZONEFIX = 0;                 // fix number of the latest whale that raised the alarm
   bool ZONECAND = false;               // that whale was a candidate: ZONEFIX is a candidate's number
   double ZONERANGE = 0;                // its range then from the zone's centre, metres
+  bool ZONEMAY = false;                // it only may have been inside: its region met the zone, its centre did not
+  double ZONENEAREST = 0;              // then the nearest point of its region to the zone's centre, metres
   Text<8> ZONETIME;                    // when it was raised, hh:mm:ss
 
   // --- Bridge feed (sends nothing in a replay)
@@ -220,6 +222,8 @@ inline auto& ZONERADIUS = STATE.ZONERADIUS;
 inline auto& ZONEFIX = STATE.ZONEFIX;
 inline auto& ZONECAND = STATE.ZONECAND;
 inline auto& ZONERANGE = STATE.ZONERANGE;
+inline auto& ZONEMAY = STATE.ZONEMAY;
+inline auto& ZONENEAREST = STATE.ZONENEAREST;
 inline auto& ZONETIME = STATE.ZONETIME;
 inline auto& CURLAT = STATE.CURLAT;
 inline auto& CURLONG = STATE.CURLONG;

@@ -214,8 +214,10 @@ std::string ZONE_BANNER_TEXT(int COLUMNS) {
   if (NZONE == 0) {
     // Every whale that raised it has left the zone or aged out, but the
     // operator has not seen the alarm yet: it stays up and says what it was.
-    text = whale_name(ZONEFIX, ZONECAND) + " WAS" + zone + " AT " + std::string(ZONETIME.trimmed()) +
-           ": RANGE " + metres(ZONERANGE);
+    const std::string at = " AT " + std::string(ZONETIME.trimmed()) + ": ";
+    text = ZONEMAY ? whale_name(ZONEFIX, ZONECAND) + " MAY HAVE BEEN" + zone + at + "NEAREST " +
+                         metres(ZONENEAREST) + ", LIKELY " + metres(ZONERANGE)
+                   : whale_name(ZONEFIX, ZONECAND) + " WAS" + zone + at + "RANGE " + metres(ZONERANGE);
   } else {
     text = ZONE_HIT_TEXT(ZONEXX[1].number, ZONEXX[1].candidate, !ZONEXX[1].may, ZONEXX[1].range_m,
                          ZONEXX[1].nearest_m);

@@ -58,9 +58,14 @@ distance back along the ship's track, with the array's axis along the track.
   --associate        instead of fitting at points, group the bearings into
                      candidate whales as the live program does, in time order
                      (all of them, or those from --from to --to): bearings of
-                     the last 40 minutes, a candidate from 5 bearings on,
-                     with an honest fit (neither NO_FIX nor POOR FIT); no
-                     --near, no --nmea
+                     the last --window minutes, a candidate from --propose-at
+                     bearings on, with an honest fit (neither NO_FIX nor POOR
+                     FIT); no --near, no --nmea
+  --window MIN       with --associate: bearings older than this many minutes
+                     are forgotten, as [associate] window_min in bronvelt.conf
+                     (default 40, above 0, at most 1440)
+  --propose-at N     with --associate: the bearings a group needs to become a
+                     candidate, as [associate] propose_at (default 5, 3-1000)
   --nmea             after each CSV row with a fix, the NMEA 0183 target sentence
                      the live program sends the bridge for it ($--TLL, target
                      name WHALE k for the k-th --near point, status T, CR LF);
@@ -119,6 +124,8 @@ struct Options {
   std::string talker = "II";
   double utc_offset_hours = 0;  // the recorded times minus UTC
   bool associate = false;
+  double window_min = AssociateSettings{}.window_min;
+  int propose_at = AssociateSettings{}.propose_at;
 };
 
 std::pair<double, double> parse_position(std::string_view s) {
@@ -135,6 +142,7 @@ std::pair<double, double> parse_position(std::string_view s) {
 Options parse_arguments(int argc, char** argv) {
   Options o;
   std::string sentence_option;  // an option of the sentences, given
+  std::string grouping_option;  // an option of the grouping, given
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -167,7 +175,7 @@ Options parse_arguments(int argc, char** argv) {
     }
     if (name != "--from" && name != "--to" && name != "--near" && name != "--tow" && name != "--sigma" &&
         name != "--talker" && name != "--utc-offset" && name != "--depth" && name != "--swim" &&
-        name != "--array-depth")
+        name != "--array-depth" && name != "--window" && name != "--propose-at")
       usage_error("unknown option '" + name + "'");
     if (!has_value) {
       if (i + 1 >= argc) usage_error(name + " wants a value");
@@ -200,6 +208,17 @@ Options parse_arguments(int argc, char** argv) {
       if (!parse_double(value, o.array_depth) || o.array_depth < 0 || o.array_depth > 1000)
         usage_error("--array-depth wants a depth in metres from 0 to 1000, not '" + value + "'");
     }
+    if (name == "--window") {
+      if (!parse_double(value, o.window_min) || o.window_min <= 0 || o.window_min > 1440)
+        usage_error("--window wants minutes above 0, at most 1440, not '" + value + "'");
+    }
+    if (name == "--propose-at") {
+      double n = 0;
+      if (!parse_double(value, n) || n != std::floor(n) || n < 3 || n > 1000)
+        usage_error("--propose-at wants a whole number of bearings from 3 to 1000, not '" + value + "'");
+      o.propose_at = static_cast<int>(n);
+    }
+    if (name == "--window" || name == "--propose-at") grouping_option = name;
     if (name == "--talker" || name == "--utc-offset") sentence_option = name;
     if (name == "--talker") {
       if (value.size() != 2 || !std::isupper(static_cast<unsigned char>(value[0])) ||
@@ -213,6 +232,7 @@ Options parse_arguments(int argc, char** argv) {
     }
   }
   if (!o.nmea && !sentence_option.empty()) usage_error(sentence_option + " goes with --nmea");
+  if (!o.associate && !grouping_option.empty()) usage_error(grouping_option + " goes with --associate");
   if (o.file.empty()) usage_error("no track file given");
   if (o.associate) {
     if (!o.near.empty()) usage_error("--associate finds the whales itself: no --near");
@@ -268,6 +288,8 @@ std::string hhmmss(long long time) {
 // grew, in the order proposed.
 void print_candidates(const Survey& survey, const Options& o, const std::vector<const SurveyBearing*>& chosen) {
   AssociateSettings settings;
+  settings.window_min = o.window_min;
+  settings.propose_at = o.propose_at;
   settings.sigma = o.sigma;
   settings.depth_min_m = o.depth_min;
   settings.depth_max_m = o.depth_max;

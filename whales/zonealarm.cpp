@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/zone.h"
+#include "geo/units.h"
 #include "core/agerules.h"
 #include "core/numfmt.h"
 #include "core/packedclock.h"
@@ -34,6 +35,8 @@ struct AlarmShown {
   int32_t raised_by = 0;
   bool raised_by_candidate = false;
   double raised_range_m = 0;
+  bool raised_may = false;
+  double raised_nearest_m = 0;
   std::string raised_at;
   double centre_lat = 0, centre_lon = 0;
   bool operator==(const AlarmShown&) const = default;
@@ -47,6 +50,8 @@ AlarmShown alarm_shown() {
   shown.raised_by = ZONEFIX;
   shown.raised_by_candidate = ZONECAND;
   shown.raised_range_m = ZONERANGE;
+  shown.raised_may = ZONEMAY;
+  shown.raised_nearest_m = ZONENEAREST;
   shown.raised_at = ZONETIME.trimmed();
   shown.centre_lat = ZONELAT;
   shown.centre_lon = ZONELONG;
@@ -73,11 +78,11 @@ struct Hit {
 // One whale newly inside: told, recorded, and the alarm up.
 void raise_alarm(const Hit& inside, bool first_of_check) {
   const ZoneHit& hit = inside.hit;
-  const double range_m = hit.range_nm * ZONE_METRES_PER_NM;
+  const double range_m = hit.range_nm * METRES_PER_NM;
   const std::string when = clock_text();
   std::string line = " " + when + " ZONE ALARM: " +
                      ZONE_HIT_TEXT(hit.number, inside.candidate, hit.likely_inside, range_m,
-                                   hit.nearest_nm * ZONE_METRES_PER_NM);
+                                   hit.nearest_nm * METRES_PER_NM);
   if (hit.mirror) line += " (ITS MIRROR SOLUTION: THE SIDE IS NOT KNOWN YET)";
   write_line(MAIN_WINDOW, line);
 
@@ -96,6 +101,8 @@ void raise_alarm(const Hit& inside, bool first_of_check) {
     ZONEFIX = hit.number;
     ZONECAND = inside.candidate;
     ZONERANGE = range_m;
+    ZONEMAY = !hit.likely_inside;
+    ZONENEAREST = hit.nearest_nm * METRES_PER_NM;
     ZONETIME = when;
   }
   ZONEALARM = true;
@@ -108,10 +115,10 @@ bool ZONE_CHECK() {
   const AlarmShown before = alarm_shown();
 
   const ZoneCentre centre =
-      ZONE_CENTRE(CURLAT, CURLONG, HEADING, SETTINGS.zone_centre_astern_m / ZONE_METRES_PER_NM);
+      ZONE_CENTRE(CURLAT, CURLONG, HEADING, SETTINGS.zone_centre_astern_m / METRES_PER_NM);
   ZONELAT = centre.latitude;
   ZONELONG = centre.longitude;
-  ZONERADIUS = SETTINGS.zone_radius_m / ZONE_METRES_PER_NM;
+  ZONERADIUS = SETTINGS.zone_radius_m / METRES_PER_NM;
 
   // The young fixes and every candidate on the plot: a whale nobody has
   // confirmed yet is still a whale.
@@ -132,8 +139,8 @@ bool ZONE_CHECK() {
   NZONE = 0;
   for (const Hit& h : hits) {
     NZONE += 1;
-    ZONEXX[NZONE] = ZoneMark{h.hit.number, h.hit.range_nm * ZONE_METRES_PER_NM, !h.hit.likely_inside,
-                             h.hit.nearest_nm * ZONE_METRES_PER_NM, h.candidate};
+    ZONEXX[NZONE] = ZoneMark{h.hit.number, h.hit.range_nm * METRES_PER_NM, !h.hit.likely_inside,
+                             h.hit.nearest_nm * METRES_PER_NM, h.candidate};
   }
   bool raised = false;
   for (const Hit& h : hits) {

@@ -11,6 +11,7 @@
 
 #include "bridge/tll.h"
 #include "bridge/zone.h"
+#include "geo/units.h"
 #include "geo/greatcircle.h"
 
 namespace {
@@ -131,7 +132,7 @@ TEST(Zone, InsideOutsideAndOnTheEdge) {
 // the solution that lies inside.
 TEST(Zone, AlarmsForFixesAndTheirMirrorSolutions) {
   const double ship_lat = 57.5, ship_lon = -7.0, heading = 90;
-  const double m = 1.0 / ZONE_METRES_PER_NM;
+  const double m = 1.0 / METRES_PER_NM;
   auto at = [&](double bearing, double distance_m) {
     double lat1 = ship_lat, lon1 = ship_lon, lat2 = 0, lon2 = 0, d = distance_m * m;
     GREATCIRCLE(lat1, lon1, lat2, lon2, bearing, d);
@@ -209,7 +210,7 @@ TEST(Zone, DistanceToTheRegion) {
 // it may be inside: it rings, saying so; a region that stops short does not.
 TEST(Zone, RegionThatMeetsTheZone) {
   const ZoneCentre centre{57.5, -7.0};
-  const double m = 1 / ZONE_METRES_PER_NM;
+  const double m = 1 / METRES_PER_NM;
   auto north = [&](int32_t number, double metres, double major_m, double minor_m, double orient) {
     ZoneFix f{number, 57.5 + metres * m / 60.0, -7.0, false, 0, 0};
     f.major = major_m * m, f.minor = minor_m * m, f.orient = orient;
@@ -247,11 +248,11 @@ TEST(Zone, RegionThatMeetsTheZone) {
 TEST(Zone, ClosestWhaleFirst) {
   const ZoneCentre centre{57.5, -7.0};
   auto north = [](int32_t number, double metres) {
-    return ZoneFix{number, 57.5 + metres / ZONE_METRES_PER_NM / 60.0, -7.0, false, 0, 0};
+    return ZoneFix{number, 57.5 + metres / METRES_PER_NM / 60.0, -7.0, false, 0, 0};
   };
   const std::vector<ZoneHit> hits =
       ZONE_ALARMS({north(1, 480), north(2, 900), north(3, 120), north(4, 300), north(5, 300)}, centre,
-                  500 / ZONE_METRES_PER_NM);
+                  500 / METRES_PER_NM);
   ASSERT_EQ(hits.size(), 4u);
   EXPECT_EQ(hits[0].number, 3);
   EXPECT_EQ(hits[1].number, 4);  // equal ranges: the older fix first

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bridge/zone.h"
+#include "geo/units.h"
 #include "core/settings.h"
 #include "geo/greatcircle.h"
 #include "locate/staleness.h"
@@ -221,7 +222,7 @@ double median(std::vector<double> v) {
 bool rings(const WhaleFix& fix, double ship_lat, double ship_lon) {
   ZoneFix z{1, fix.lat, fix.lon, fix.verdict == FixVerdict::AMBIGUOUS && fix.mirror, fix.mirror_lat, fix.mirror_lon,
             fix.major, fix.minor, fix.orient, fix.mirror_major, fix.mirror_minor, fix.mirror_orient};
-  return !ZONE_ALARMS({z}, ZoneCentre{ship_lat, ship_lon}, ZONE_M / ZONE_METRES_PER_NM).empty();
+  return !ZONE_ALARMS({z}, ZoneCentre{ship_lat, ship_lon}, ZONE_M / METRES_PER_NM).empty();
 }
 
 TEST(HonestSea, RegionSideAndZoneAgainstTheBoundAndANaiveFit) {

@@ -143,6 +143,14 @@ awk -F, '{
 r3=$(check_row "$(cut -d, -f5- <<<"$row")" RESOLVED 0.4) || fail "--associate: $r3 ($row)"
 row=$("$LOCATE" VELT0904.315 --associate --from 0906 --to 0914 2>err.txt | sed -n 2p)
 [[ $(cut -d, -f15 <<<"$row") == AMBIGUOUS ]] || fail "--associate on the straight leg: $row"
+# The grouping's settings, as a live run's bronvelt.conf may have set them:
+# a group needs more bearings than the whale gave, or a window too short to
+# hold five of its bearings, and there is no candidate.
+for opts in "--propose-at 1000" "--window 1"; do
+  # shellcheck disable=SC2086
+  out=$("$LOCATE" VELT0904.315 --associate $opts 2>err.txt) || fail "--associate $opts: exit $?: $(cat err.txt)"
+  [ "$out" = "$ASSOCIATE_HEADER" ] || fail "--associate $opts: want no candidate: $out"
+done
 
 [[ $("$LOCATE" --version) =~ ^bronvelt-locate\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $("$LOCATE" --version)"
 "$LOCATE" --help | grep -q "^Usage: bronvelt-locate FILE" || fail "--help"
@@ -169,6 +177,9 @@ cases=(
   "2|--associate finds the whales itself: no --near|VELT0904.315 --associate --near 57.546,-6.938"
   "2|--associate writes no sentences: no --nmea|VELT0904.315 --associate --nmea"
   "2|--from and --to go together|VELT0904.315 --associate --from 0904"
+  "2|--propose-at wants a whole number of bearings from 3 to 1000, not '2'|VELT0904.315 --associate --propose-at 2"
+  "2|--window wants minutes above 0, at most 1440, not '0'|VELT0904.315 --associate --window 0"
+  "2|--window goes with --associate|VELT0904.315 --from 0904 --to 0925 --near 57.546,-6.938 --window 30"
   "1|cannot open NOSUCH.315|NOSUCH.315 --associate"
   "2|one track file only, not also 'LOG_0904.315'|VELT0904.315 LOG_0904.315 --from 0904 --to 0925 --near 57.546,-6.938"
   "1|cannot open NOSUCH.315|NOSUCH.315 --from 0904 --to 0925 --near 57.546,-6.938"

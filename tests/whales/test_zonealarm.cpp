@@ -179,6 +179,10 @@ TEST_F(ZoneAlarm, ARegionReachingInRingsAsMayBeInside) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].code, ALARM_CODE);
   EXPECT_NEAR(records[0].range, 610 * METRES, 0.0006) << "the record keeps the likely range";
+
+  NWHALE = 0;  // gone before the operator saw it: the banner says what it may have been
+  ZONE_CHECK();
+  EXPECT_EQ(ZONE_BANNER_TEXT(200), "WHALE 3 MAY HAVE BEEN INSIDE 500 M ZONE AT 09:12:03: NEAREST 380 M, LIKELY 610 M");
 }
 
 // A fix inside raises the alarm once, told, recorded and rung; the operator

@@ -68,7 +68,8 @@ dpkg -x "$deb" "$work/root"
 bin=$work/root/usr/bin
 out=$(env -u LD_LIBRARY_PATH "$bin/bronvelt" --version) || fail "bronvelt --version failed"
 [ "$out" = "bronvelt $version" ] || fail "bronvelt --version printed '$out'"
-env -u LD_LIBRARY_PATH "$bin/bronvelt" --help | grep -q '^Usage: bronvelt' || fail "bronvelt --help"
+env -u LD_LIBRARY_PATH "$bin/bronvelt" --help >"$work/help.txt" || fail "bronvelt --help: exit $?"
+grep -q '^Usage: bronvelt' "$work/help.txt" || fail "bronvelt --help"
 for tool in devsim bronvelt-locate bronvelt-export; do
   env -u LD_LIBRARY_PATH "$bin/$tool" --help >"$work/help" || fail "$tool --help failed"
   grep -q "^Usage: $tool" "$work/help" || fail "$tool --help printed: $(head -3 "$work/help")"

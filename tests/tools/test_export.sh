@@ -290,5 +290,6 @@ grep -q 'text (String) = candidate 4: 6 bearings, AMBIGUOUS, 6 bearing times rec
   grep -q 'text (String) = candidate 4 confirmed as whale fix 5' ev.txt || fail "candidate records as events: $(cat ev.txt)"
 
 [[ $("$EXPORT" --version) =~ ^bronvelt-export\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version"
-"$EXPORT" --help | grep -q "^Usage: bronvelt-export FILE -o OUT" || fail "--help"
+"$EXPORT" --help >"$WORK/help.txt" || fail "--help: exit $?"
+grep -q "^Usage: bronvelt-export FILE -o OUT" "$WORK/help.txt" || fail "--help"
 echo "export: $records records, $(wc -l <fixes.txt) fixes, $(wc -l <bearings.txt) bearing lines, $(wc -l <whale.txt) whale fixes read back"

@@ -153,7 +153,8 @@ for opts in "--propose-at 1000" "--window 1"; do
 done
 
 [[ $("$LOCATE" --version) =~ ^bronvelt-locate\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $("$LOCATE" --version)"
-"$LOCATE" --help | grep -q "^Usage: bronvelt-locate FILE" || fail "--help"
+"$LOCATE" --help >help.txt || fail "--help: exit $?"
+grep -q "^Usage: bronvelt-locate FILE" help.txt || fail "--help"
 
 # Bad arguments and files: status and the message naming what is wrong.
 cases=(

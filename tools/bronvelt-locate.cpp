@@ -20,7 +20,6 @@
 #include "associate/associate.h"
 #include "bridge/tll.h"
 #include "core/settings.h"
-#include "core/version.h"
 #include "locate/staleness.h"
 #include "locate/whalefix.h"
 #include "record/fitrecord.h"
@@ -145,14 +144,7 @@ Options parse_arguments(int argc, char** argv) {
   std::string grouping_option;  // an option of the grouping, given
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(USAGE, stdout);
-      std::exit(0);
-    }
-    if (arg == "--version") {
-      std::printf("bronvelt-locate %s\n", BRONVELT_VERSION);
-      std::exit(0);
-    }
+    answer_help_or_version(arg, USAGE);
     if (arg == "--nmea") {
       o.nmea = true;
       continue;
@@ -166,21 +158,13 @@ Options parse_arguments(int argc, char** argv) {
       o.file = arg;
       continue;
     }
-    std::string name = arg, value;
-    bool has_value = false;
-    if (auto eq = arg.find('='); eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      has_value = true;
-    }
+    const OptionArg option = split_option(arg);
+    const std::string& name = option.name;
     if (name != "--from" && name != "--to" && name != "--near" && name != "--tow" && name != "--sigma" &&
         name != "--talker" && name != "--utc-offset" && name != "--depth" && name != "--swim" &&
         name != "--array-depth" && name != "--window" && name != "--propose-at")
       usage_error("unknown option '" + name + "'");
-    if (!has_value) {
-      if (i + 1 >= argc) usage_error(name + " wants a value");
-      value = argv[++i];
-    }
+    const std::string value = option_value(option, argc, argv, i);
     if (name == "--from") o.from = parse_hhmm(name, value);
     if (name == "--to") o.to = parse_hhmm(name, value);
     if (name == "--near") o.near.push_back(parse_position(value));

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <map>
 
-#include "core/version.h"
 #include "tools/tool_args.h"
 
 namespace {
@@ -80,14 +79,7 @@ Options parse_arguments(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(USAGE, stdout);
-      std::exit(0);
-    }
-    if (arg == "--version") {
-      std::printf("bronvelt-export %s\n", BRONVELT_VERSION);
-      std::exit(0);
-    }
+    answer_help_or_version(arg, USAGE);
     if (arg == "--force") {
       o.force = true;
       continue;
@@ -97,21 +89,13 @@ Options parse_arguments(int argc, char** argv) {
       o.file = arg;
       continue;
     }
-    std::string name = arg, value;
-    bool has_value = false;
-    if (auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      has_value = true;
-    }
-    if (name == "-o") name = "--output";
+    OptionArg option = split_option(arg);
+    if (option.name == "-o") option.name = "--output";
+    const std::string& name = option.name;
     if (name != "--output" && name != "--from" && name != "--to" && name != "--tow" && name != "--utc-offset" &&
         name != "--layer")
       usage_error("unknown option '" + name + "'");
-    if (!has_value) {
-      if (i + 1 >= argc) usage_error(name + " wants a value");
-      value = argv[++i];
-    }
+    const std::string value = option_value(option, argc, argv, i);
     double v;
     if (name == "--output") o.out = value;
     if (name == "--from") o.from = parse_hhmm(name, value);

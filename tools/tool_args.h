@@ -10,12 +10,49 @@
 #include <string>
 #include <string_view>
 
+#include "core/version.h"
+
 // The tool's own name, for its messages; each tool defines it.
 extern const char* const TOOL_NAME;
 
 [[noreturn]] inline void usage_error(const std::string& message) {
   std::fprintf(stderr, "%s: %s (see --help)\n", TOOL_NAME, message.c_str());
   std::exit(2);
+}
+
+// --help prints USAGE and --version the tool's version: either ends the tool
+// with status 0; any other argument is left to the tool.
+inline void answer_help_or_version(const std::string& arg, const char* usage) {
+  if (arg == "--help" || arg == "-h") {
+    std::fputs(usage, stdout);
+    std::exit(0);
+  }
+  if (arg == "--version") {
+    std::printf("%s %s\n", TOOL_NAME, BRONVELT_VERSION);
+    std::exit(0);
+  }
+}
+
+// An option as given: "--name=value", or "--name" whose value is the next
+// argument.
+struct OptionArg {
+  std::string name, value;
+  bool has_value = false;  // given with "="
+};
+inline OptionArg split_option(const std::string& arg) {
+  OptionArg a{arg, "", false};
+  if (auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+    a.name = arg.substr(0, eq);
+    a.value = arg.substr(eq + 1);
+    a.has_value = true;
+  }
+  return a;
+}
+// The option's value: given with "=", else the next argument (I moves on).
+inline std::string option_value(const OptionArg& a, int argc, char** argv, int& i) {
+  if (a.has_value) return a.value;
+  if (i + 1 >= argc) usage_error(a.name + " wants a value");
+  return argv[++i];
 }
 
 // A finite number written in full (nothing after it).

@@ -26,6 +26,7 @@ struct Truth {
   std::string clock;  // YYYY-MM-DDTHH:MM:SS, local, as the records
   int whale = 0;      // 0: clutter
   double lat = NAN, lon = NAN, depth = NAN;
+  double phones_lat = NAN, phones_lon = NAN, axis = NAN;  // the hydrophones then, and the array's axis
 };
 
 inline std::vector<Truth> read_truth(const std::string& path) {
@@ -43,6 +44,8 @@ inline std::vector<Truth> read_truth(const std::string& path) {
     t.clock = f[1];
     t.whale = std::atoi(f[2].c_str());
     if (t.whale > 0) t.lat = std::atof(f[3].c_str()), t.lon = std::atof(f[4].c_str()), t.depth = std::atof(f[5].c_str());
+    if (f.size() >= 9)
+      t.phones_lat = std::atof(f[6].c_str()), t.phones_lon = std::atof(f[7].c_str()), t.axis = std::atof(f[8].c_str());
     out.push_back(t);
   }
   return out;

@@ -177,28 +177,6 @@ bool in_ellipse(double lat, double lon, double major, double minor, double orien
 }
 
 // A row of the simulator's truth file, all its columns.
-struct Row {
-  double seconds = 0, whale_lat = 0, whale_lon = 0, depth = 0, phones_lat = 0, phones_lon = 0, axis = 0;
-};
-
-std::vector<Row> read_rows(const std::string& path) {
-  std::vector<Row> out;
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    for (std::string x; std::getline(ss, x, ',');) f.push_back(x);
-    if (f.size() < 9) continue;
-    Row r;
-    r.seconds = std::atof(f[0].c_str());
-    r.whale_lat = std::atof(f[3].c_str()), r.whale_lon = std::atof(f[4].c_str()), r.depth = std::atof(f[5].c_str());
-    r.phones_lat = std::atof(f[6].c_str()), r.phones_lon = std::atof(f[7].c_str()), r.axis = std::atof(f[8].c_str());
-    out.push_back(r);
-  }
-  return out;
-}
 
 struct Band {
   int encounters = 0, no_fix = 0, held = 0, ambiguous = 0, wrong = 0, poor = 0;
@@ -238,9 +216,8 @@ TEST(HonestSea, RegionSideAndZoneAgainstTheBoundAndANaiveFit) {
     std::string error;
     ASSERT_TRUE(simulated::read_simulated(dir, 300, survey, error)) << error;
     const std::vector<simulated::Truth> truth = simulated::read_truth(dir + "/truth.csv");
-    const std::vector<Row> rows = read_rows(dir + "/truth.csv");
     ASSERT_EQ(truth.size(), survey.bearings.size());
-    ASSERT_EQ(rows.size(), truth.size());
+    for (const simulated::Truth& t : truth) ASSERT_FALSE(std::isnan(t.axis)) << "a truth line without the array's geometry";
     Band& band = bands[(d.turn ? 2 : 0) + (d.depth >= 500 ? 1 : 0)];
     ++band.encounters;
 
@@ -305,12 +282,12 @@ TEST(HonestSea, RegionSideAndZoneAgainstTheBoundAndANaiveFit) {
     int agree = 0, used = 0;
     std::vector<std::vector<double>> geometry;  // seconds, phones east, north of the whale, axis
     for (std::size_t i = 0; i < truth.size(); ++i) {
-      const Row& t = rows[i];
+      const simulated::Truth& t = truth[i];
       double pe, pn, we, wn;
       plane(last.lat, last.lon, t.phones_lat, t.phones_lon, pe, pn);
       if (fix.line[i] == 0) continue;
       geometry.push_back({t.seconds, pe, pn, t.axis});
-      plane(last.lat, last.lon, t.whale_lat, t.whale_lon, we, wn);
+      plane(last.lat, last.lon, t.lat, t.lon, we, wn);
       const double a = t.axis * M_PI / 180;
       const int side = std::sin(a) * (wn - pn) - std::cos(a) * (we - pe) > 0 ? 1 : 2;  // 1 port
       ++used;

@@ -32,11 +32,8 @@ constexpr double SEED_MIN_RUN_NM = 0.05;
 // Other waiting bearings on the pair's line needed to start a segment.
 constexpr int SEED_SUPPORT = 2;
 // The gate: a bearing meets a prediction when its residual is within
-// GATE times the spread of bearing and prediction together. Two, not three:
-// a wider gate lets more of a neighbouring whale's bearings into a segment,
-// and the few of a whale's own that this one turns away are mostly taken
-// back by its candidate's fit (ABSORB_GATE).
-constexpr double GATE = 2.0;
+// GATE times the spread of bearing and prediction together.
+constexpr double GATE = 3.0;
 // The square term's prior spread, as a share of b^2: a whale crossing the
 // track at a quarter of the ship's speed bends the line about this much.
 constexpr double BEND_PRIOR = 0.5;
@@ -64,30 +61,6 @@ constexpr double GROUP_CAPTURE_NM = 3.0;
 // candidates near it, so that the work per bearing stays bounded however
 // many whales call.
 constexpr std::size_t MERGE_REFITS = 3;
-// Fits one bearing may spend on the choices that can wait (a join across a
-// turn, a merge with a standing candidate, taking waiting bearings into a
-// candidate): with many whales calling those could otherwise add up. The
-// fit of the group the bearing joined is always made; what the budget leaves
-// undone is tried again with the next bearings.
-constexpr int FIT_BUDGET = 5;
-// A bearing on no segment (one taken while the array swings through a turn,
-// one the line's gate passed over) goes to the candidate whose fit reads it
-// within ABSORB_GATE sigmas at one of its nodes holding at least
-// ABSORB_NODE_WEIGHT of the posterior, when the fit with it stays honest and
-// its chi-square grows by at most ABSORB_CHISQ; not when a second
-// candidate reads it within ABSORB_MARGIN sigmas as well (it may be either).
-constexpr double ABSORB_GATE = 3.0;
-constexpr double ABSORB_NODE_WEIGHT = 0.01;
-constexpr double ABSORB_CHISQ = 9.0;
-constexpr double ABSORB_MARGIN = 1.5;
-// A candidate's segment took a bearing its fit reads more than this many
-// sigmas off at every node: the bearing leaves it without a refit.
-constexpr double READ_GATE = 4.0;
-// A candidate takes such bearings from this long before its first bearing
-// to its newest, and a new one up to this long after its newest.
-constexpr double ABSORB_SPAN_S = 10 * 60;
-// Refits a new candidate may spend on the waiting bearings of its span.
-constexpr int ABSORB_SWEEP_REFITS = 3;
 
 struct Item {
   AssociateBearing b;
@@ -208,9 +181,6 @@ bool whale_like(const Segment& seg) {
 struct Group {
   int id = 0;
   std::vector<Segment> legs;     // in time order; the last is the current leg
-  std::vector<int> loose;        // bearings its fit took that lie on no segment, in time order
-  std::vector<int> swept;        // waiting bearings its fit was tried with and refused (each is tried once)
-  std::size_t swept_legs = 0;    // how many legs it had when it last took its span's waiting bearings
   int candidate = 0;             // its number once proposed
   Candidate stands;              // the candidate as it stood when it last grew
   bool joined = false;           // its current leg's segment was already joined to an earlier group
@@ -218,7 +188,7 @@ struct Group {
   int size() const {
     int n = 0;
     for (const Segment& s : legs) n += static_cast<int>(s.members.size());
-    return n + static_cast<int>(loose.size());
+    return n;
   }
 };
 
@@ -232,8 +202,6 @@ struct Associator::State {
   int next_group = 1;
   int next_candidate = 1;
   double newest = -INFINITY;             // time of the newest bearing taken
-  mutable int fits_spent = 0;            // FIX_WHALE calls for the bearing being added
-  bool can_fit() const { return fits_spent < FIT_BUDGET; }
 
   const FixBearing& bearing(int number) const { return items.at(number).b.bearing; }
   // Orders bearing numbers by time (by number within a second).
@@ -257,7 +225,7 @@ struct Associator::State {
   double join_cost(const Group& g, const Group& h) const;
   void drop(Group& g, int number);
   void try_join(Group& g, std::vector<CandidateEvent>& events);
-  bool stand(Group& g, int newest, std::vector<CandidateEvent>& events);
+  bool stand(Group& g, std::vector<CandidateEvent>& events);
   void publish(Group& g, const std::vector<int>& numbers, const WhaleFix& fix, std::vector<CandidateEvent>& events);
   void remove_group(int id) {
     groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const Group& x) { return x.id == id; }),
@@ -268,10 +236,6 @@ struct Associator::State {
     return settings.swim_mps > 0 ? std::pow(fix.speed / settings.swim_mps, 2) : 0;
   }
   bool merge_into_candidate(Group& g, const WhaleFix& own, std::vector<CandidateEvent>& events);
-  double reads(const Group& g, int number) const;
-  bool absorb(Group& g, int number, std::vector<CandidateEvent>& events);
-  bool absorb_waiting(int number, std::vector<CandidateEvent>& events);
-  void sweep(Group& g, std::vector<CandidateEvent>& events);
   void release(Group& g, bool hold);
 };
 
@@ -425,7 +389,6 @@ bool Associator::State::seed(int number) {
 void Associator::State::members_of(const Group& g, std::vector<int>& numbers) const {
   numbers.clear();
   for (const Segment& s : g.legs) numbers.insert(numbers.end(), s.members.begin(), s.members.end());
-  numbers.insert(numbers.end(), g.loose.begin(), g.loose.end());
   std::sort(numbers.begin(), numbers.end(), by_time());
 }
 
@@ -464,7 +427,6 @@ bool Associator::State::fit_group(const Group& g, const std::vector<int>& number
   for (auto [lat, lon] : group_points(g)) {
     request.lat = lat, request.lon = lon;
     WhaleFix tried;
-    ++fits_spent;
     FIX_WHALE(request, tried);
     if (tried.verdict == FixVerdict::NO_FIX || tried.poor || tried.n != static_cast<int>(numbers.size())) continue;
     fix = tried;
@@ -476,7 +438,6 @@ bool Associator::State::fit_group(const Group& g, const std::vector<int>& number
 // The bearing NUMBER leaves the group and waits.
 void Associator::State::drop(Group& g, int number) {
   for (Segment& s : g.legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), number), s.members.end());
-  g.loose.erase(std::remove(g.loose.begin(), g.loose.end(), number), g.loose.end());
   items.at(number).group = 0;
   if (!g.legs.back().members.empty()) refit_segment(g.legs.back());
 }
@@ -511,7 +472,7 @@ double Associator::State::join_cost(const Group& g, const Group& h) const {
   std::vector<int> both = theirs;
   both.insert(both.end(), mine.begin(), mine.end());
   WhaleFix fix;
-  if (!can_fit() || !fit_group(h, both, fix) || fix.rms > JOIN_RMS * settings.sigma) return INFINITY;
+  if (!fit_group(h, both, fix) || fix.rms > JOIN_RMS * settings.sigma) return INFINITY;
   // The parts alone: the elder's own fit when it has one of all its
   // bearings, else its legs' lines; the segment's line.
   double apart = seg.chisq;
@@ -551,8 +512,6 @@ void Associator::State::try_join(Group& g, std::vector<CandidateEvent>& events) 
   Group& elder = *best;
   for (int k : mine) items.at(k).group = elder.id;
   elder.legs.push_back(g.legs.back());
-  elder.loose.insert(elder.loose.end(), g.loose.begin(), g.loose.end());
-  std::sort(elder.loose.begin(), elder.loose.end(), by_time());
   elder.last = std::max(elder.last, g.last);
   elder.joined = true;
   if (g.candidate) {
@@ -623,7 +582,7 @@ bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std:
     theirs.insert(theirs.end(), mine.begin(), mine.end());
     std::sort(theirs.begin(), theirs.end(), by_time());
     WhaleFix fix;
-    if (!can_fit() || !fit_group(*h, theirs, fix) || fix.rms > JOIN_RMS * settings.sigma) continue;
+    if (!fit_group(*h, theirs, fix) || fix.rms > JOIN_RMS * settings.sigma) continue;
     const double cost = fix.chisq - own.chisq - h->stands.fix.chisq + swim_cost(fix);
     if (cost < best_cost) best_cost = cost, best = h, best_fix = fix, best_leg = same_leg ? merged : Segment{};
   }
@@ -638,8 +597,6 @@ bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std:
                      [](const Segment& a, const Segment& b) { return a.last < b.last; });
     elder.joined = elder.joined || elder.legs.back().members == young.members;
   }
-  elder.loose.insert(elder.loose.end(), g.loose.begin(), g.loose.end());
-  std::sort(elder.loose.begin(), elder.loose.end(), by_time());
   elder.last = std::max(elder.last, g.last);
   members_of(elder, mine);
   publish(elder, mine, best_fix, events);
@@ -647,102 +604,12 @@ bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std:
   return true;
 }
 
-// How far (in sigmas) the candidate's fit reads the bearing NUMBER from its
-// cone: the least miss of its nodes that hold a share of the posterior.
-double Associator::State::reads(const Group& g, int number) const {
-  const FixBearing& b = bearing(number);
-  double least = INFINITY;
-  for (const FixNode& node : g.stands.fix.nodes)
-    if (node.weight >= ABSORB_NODE_WEIGHT)
-      least = std::min(least, std::fabs(b.cone - FIX_NODE_CONE(node, g.stands.fix.time, b, settings.array_depth_m)));
-  return least / settings.sigma;
-}
-
-// The candidate G takes the waiting bearing NUMBER when its fit with it
-// stays honest and costs at most ABSORB_CHISQ more.
-bool Associator::State::absorb(Group& g, int number, std::vector<CandidateEvent>& events) {
-  std::vector<int> numbers;
-  members_of(g, numbers);
-  numbers.push_back(number);
-  std::sort(numbers.begin(), numbers.end(), by_time());
-  WhaleFix fix;
-  if (!can_fit() || !fit_group(g, numbers, fix) || fix.rms > JOIN_RMS * settings.sigma ||
-      fix.chisq - g.stands.fix.chisq > ABSORB_CHISQ)
-    return false;
-  // One bearing alone does not settle the side: a stray one read by one
-  // side's nodes would settle it as surely as a true one. An open side stays
-  // open, a settled one where it was.
-  const WhaleFix& was = g.stands.fix;
-  const bool open = was.verdict == FixVerdict::AMBIGUOUS;
-  if (open != (fix.verdict == FixVerdict::AMBIGUOUS)) return false;
-  if (!open && apart_nm({fix.lat, fix.lon}, {was.lat, was.lon}) > fix.major + was.major) return false;
-  g.loose.push_back(number);
-  std::sort(g.loose.begin(), g.loose.end(), by_time());
-  items.at(number).group = g.id;
-  g.last = std::max(g.last, bearing(number).time);
-  publish(g, numbers, fix, events);
-  return true;
-}
-
-// A new bearing that joined no segment goes to the one candidate heard
-// lately whose fit reads it (see ABSORB_GATE).
-bool Associator::State::absorb_waiting(int number, std::vector<CandidateEvent>& events) {
-  const double t = bearing(number).time;
-  Group* best = nullptr;
-  double first = INFINITY, second = INFINITY;
-  for (Group& g : groups) {
-    if (!g.candidate || t - g.last > ABSORB_SPAN_S) continue;
-    const double miss = reads(g, number);
-    if (miss < first) second = first, first = miss, best = &g;
-    else if (miss < second) second = miss;
-  }
-  if (!best || first > ABSORB_GATE || second < first + ABSORB_MARGIN) return false;
-  return absorb(*best, number, events);
-}
-
-// A candidate new, or grown by a leg, takes the waiting bearings of its
-// span that its fit reads and no other candidate's does, the best read
-// first, within ABSORB_SWEEP_REFITS refits (the bearings of a turn fit only
-// once the legs on both sides of it are joined).
-void Associator::State::sweep(Group& g, std::vector<CandidateEvent>& events) {
-  if (g.legs.size() == g.swept_legs || !can_fit()) return;
-  const double from = g.stands.first - ABSORB_SPAN_S, to = g.stands.last;
-  std::vector<std::pair<double, int>> tried;
-  for (int k : order) {
-    const Item& item = items.at(k);
-    const double t = item.b.bearing.time;
-    if (t < from || t > to || item.group != 0 || item.held ||
-        std::find(g.swept.begin(), g.swept.end(), k) != g.swept.end())
-      continue;
-    const double miss = reads(g, k);
-    if (miss > ABSORB_GATE) continue;
-    bool other = false;
-    for (const Group& h : groups)
-      if (h.candidate && h.id != g.id && t >= h.stands.first - ABSORB_SPAN_S && t <= h.stands.last + ABSORB_SPAN_S &&
-          reads(h, k) < miss + ABSORB_MARGIN)
-        other = true;
-    if (!other) tried.push_back({miss, k});
-  }
-  std::sort(tried.begin(), tried.end());
-  int refits = 0;
-  for (auto [miss, k] : tried) {
-    if (refits++ == ABSORB_SWEEP_REFITS) break;
-    if (!can_fit()) return;  // the rest with a later bearing
-    if (!absorb(g, k, events)) g.swept.push_back(k);
-  }
-  g.swept_legs = g.legs.size();
-}
-
 // Fits a group that changed and proposes it, or says it grew. False when
 // the group is big enough but the fit is not honest.
-bool Associator::State::stand(Group& g, int newest, std::vector<CandidateEvent>& events) {
+bool Associator::State::stand(Group& g, std::vector<CandidateEvent>& events) {
   std::vector<int> numbers;
   members_of(g, numbers);
   if (static_cast<int>(numbers.size()) < settings.propose_at) return true;
-  // A candidate grown by one bearing that its fit reads far from the cone
-  // would not stay honest with it: no need to fit it again to know (a fit
-  // that does not settle is the slowest of all).
-  if (g.candidate && numbers.size() == g.stands.members.size() + 1 && reads(g, newest) > READ_GATE) return false;
   WhaleFix fix;
   if (!fit_group(g, numbers, fix)) return false;
   if (!g.candidate && merge_into_candidate(g, fix, events)) return true;
@@ -782,7 +649,6 @@ std::vector<CandidateEvent> Associator::State::forget(double now) {
     any = true;
     Group* g = group(gid);
     for (Segment& s : g->legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), k), s.members.end());
-    g->loose.erase(std::remove(g->loose.begin(), g->loose.end(), k), g->loose.end());
   }
   if (!any) return events;
   for (Group& g : groups) {
@@ -816,14 +682,10 @@ std::vector<CandidateEvent> Associator::add(const AssociateBearing& bearing) {
   if (!(b.time >= st.newest) || b.stale || st.items.count(bearing.number) || !std::isfinite(b.cone)) return {};
   std::vector<CandidateEvent> events = st.forget(b.time);
   st.newest = b.time;
-  st.fits_spent = 0;
   st.items[bearing.number] = Item{bearing, 0, false};
   st.order.push_back(bearing.number);
 
-  if (!st.attach(bearing.number) && !st.seed(bearing.number)) {
-    st.absorb_waiting(bearing.number, events);
-    return events;
-  }
+  if (!st.attach(bearing.number) && !st.seed(bearing.number)) return events;
   const int gid = st.items.at(bearing.number).group;
   st.try_join(*st.group(gid), events);
   Group* g = st.group(st.items.at(bearing.number).group);
@@ -843,10 +705,7 @@ std::vector<CandidateEvent> Associator::add(const AssociateBearing& bearing) {
                events.end());
   // A candidate that fitted before this bearing and not with it: the
   // bearing is not its whale's, it waits.
-  if (!st.stand(*g, bearing.number, events) && g->candidate) st.drop(*g, bearing.number);
-  if (Group* grown = st.group(st.items.at(bearing.number).group); grown && grown->candidate) {
-    st.sweep(*grown, events);
-  }
+  if (!st.stand(*g, events) && g->candidate) st.drop(*g, bearing.number);
   return events;
 }
 

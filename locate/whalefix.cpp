@@ -713,21 +713,6 @@ bool fit_sides(const Problem& p, const Grid& g, const int want[2],
 
 }  // namespace
 
-double FIX_NODE_CONE(const FixNode& NODE, double TIME, const FixBearing& BEARING, double ARRAY_DEPTH_M) {
-  const Frame at = frame_at_degrees(BEARING.lat, BEARING.lon);
-  const Frame whale = frame_at_degrees(NODE.lat, NODE.lon);
-  const double hours = (BEARING.time - TIME) / 3600.0;
-  Obs o{};
-  double wx, wy;
-  to_plane(at, whale.p, wx, wy);
-  wx += NODE.ve * hours;
-  wy += NODE.vn * hours;
-  o.ux = SIN_DEG(BEARING.axis);
-  o.uy = COS_DEG(BEARING.axis);
-  double dx, dy;
-  return cone_of(o, wx, wy, (NODE.depth_m - ARRAY_DEPTH_M) / METRES_PER_NM, dx, dy) * DEGREES_PER_RADIAN;
-}
-
 const char* FIX_VERDICT_NAME(FixVerdict VERDICT) {
   switch (VERDICT) {
     case FixVerdict::RESOLVED: return "RESOLVED";
@@ -974,27 +959,6 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   to_degrees(from_plane(plane, fit.x, fit.y), FIX.lat, FIX.lon);
   const double mean[MAX_P] = {fit.x, fit.y, fit.vx, fit.vy};
   for (size_t k = 0; k < obs.size(); ++k) FIX.line[index[k]] = side_of(obs[k], mean, np);
-
-  FIX.time = t0;
-  {
-    const double top = std::max(fit.log_z, other.nodes.empty() ? -INFINITY : other.log_z);
-    const double total = std::exp(fit.log_z - top) + (other.nodes.empty() ? 0.0 : std::exp(other.log_z - top));
-    for (int k = 0; k < 2; ++k) {
-      const Side& s = k == 0 ? fit : other;
-      const double share = s.nodes.empty() ? 0.0 : std::exp(s.log_z - top) / total;
-      for (size_t i = 0; i < s.nodes.size(); ++i) {
-        const Node& n = s.nodes[i];
-        FixNode out;
-        to_degrees(from_plane(plane, n.theta[0], n.theta[1]), out.lat, out.lon);
-        out.ve = np == 4 ? n.theta[2] : 0.0;
-        out.vn = np == 4 ? n.theta[3] : 0.0;
-        out.depth_m = n.depth_m;
-        out.weight = share * s.weight[i];
-        out.mirror = k == 1;
-        FIX.nodes.push_back(out);
-      }
-    }
-  }
 
   FIX.mirror = !other.nodes.empty();
   if (FIX.mirror) {

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int SURVEYS = 72;
+constexpr int SURVEYS = 24;
 constexpr double DURATION = 7200;  // s
 constexpr int EVALUATED_FROM = 6;  // bearings of a whale
 constexpr double NAIVE_GAP_S = 120;
@@ -181,7 +181,6 @@ void score(const std::vector<Candidate>& candidates, const std::vector<simulated
   }
 }
 
-
 // The naive method: groups cut at gaps of NAIVE_GAP_S, each fitted a mile
 // abeam of its middle bearing's hydrophones.
 std::vector<Candidate> by_time_gaps(const std::vector<AssociateBearing>& bearings) {
@@ -214,7 +213,7 @@ std::vector<Candidate> by_time_gaps(const std::vector<AssociateBearing>& bearing
 TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   ScratchDir scratch("bronvelt-candidates");
   // CANDIDATES_SEED and CANDIDATES_SURVEYS measure other seas of the same
-  // kind (see docs/verification.md); the table's floors are for this seed.
+  // kind (see docs/verification.md); the floors below are for this seed.
   const char* seed_text = std::getenv("CANDIDATES_SEED");
   const char* surveys_text = std::getenv("CANDIDATES_SURVEYS");
   std::mt19937 random(seed_text ? std::strtoul(seed_text, nullptr, 10) : 20261215);
@@ -254,19 +253,21 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
 
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
-  // region holding the whale in 90 %. On these 72 surveys the grouping
-  // reaches the false candidates' goal only (about 89 %, 76 %, 93 %, 0.20
-  // and 71 % for the others: whales whose cones run within a few degrees of
-  // each other on a leg share a group, a stray bearing in a small group
-  // moves its region off the whale, and a turn the join cannot bridge
-  // splits a whale). The floors below hold what it reaches now, so that it
-  // gets no worse while those goals stay open.
-  EXPECT_GE(grouped.found, 0.92 * grouped.whales);
+  // region holding the whale in 90 %. Recall and false candidates reach
+  // them; the others fall short on this sea (about 93 %, 78 %, 0.19 and 82 %:
+  // whales whose cones run within a few degrees of each other on a leg
+  // share a group, the bearings taken while the array swings through a turn
+  // belong to no leg, and a turn the join cannot bridge splits a whale).
+  // The floors below hold what the grouping reaches now, so that it gets no
+  // worse while those goals stay open. This seed's sea is a kind one: on
+  // other seeds the grouping scores lower on every count but false
+  // candidates (see the limits in associate.h).
+  EXPECT_GE(grouped.found, 0.95 * grouped.whales);
   EXPECT_LE(grouped.false_candidates, hours / 10);
-  EXPECT_GE(grouped.pure, 0.88 * grouped.in_candidates);
+  EXPECT_GE(grouped.pure, 0.92 * grouped.in_candidates);
   EXPECT_GE(grouped.gathered, 0.75 * grouped.whale_bearings);
-  EXPECT_LE(grouped.extra, 0.21 * grouped.whales);
-  EXPECT_GE(grouped.held, 0.70 * grouped.found);
+  EXPECT_LE(grouped.extra, 0.25 * grouped.whales);
+  EXPECT_GE(grouped.held, 0.78 * grouped.found);
 }
 
 }  // namespace

@@ -70,14 +70,21 @@
 // turn may be joined to one that stopped just before it.
 // The sea matters: on the table test's fixed seed the candidates score
 // purity 0.93, completeness 0.78, recall 0.97, extra 0.19 per whale, region
-// 0.82; on three other seeds of the same simulated sea (more whales heard,
-// more of them overlapping) purity 0.86 to 0.88, completeness 0.70 to 0.75,
-// recall 0.90 to 0.96, extra 0.28 to 0.42, region 0.61 to 0.70. Two tries
-// that did not pay: taking a turn's bearings into the candidate whose fit
-// explains them (completeness up by 0.04, but the regions of fits through a
-// turn then hold the whale less often: 0.81 down to 0.66), and refusing a
-// bearing that raises its candidate's chi-square by more than one
-// bearing's 99 % point (better on one seed, worse on another).
+// 0.82; over seven seeds of the same simulated sea (docs/verification.md)
+// purity 0.81 to 0.93, completeness 0.65 to 0.78, recall 0.89 to 0.99,
+// extra 0.19 to 0.42, region 0.53 to 0.82. The regions miss mostly through
+// a stray bearing: one of another whale or clutter in a group of one leg can
+// settle its side (the fit, sure of what its bearings say, takes the one
+// bearing that one side reads as the turn that tells the side), and a group
+// of few bearings on a short stretch of one leg holds its whale less often
+// than its 95 % says. Tries that did not pay: taking a turn's bearings into
+// the candidate whose fit explains them (completeness up by 0.04, but the
+// regions then hold the whale less often: 0.81 down to 0.66), the same with
+// the side kept as it was unless several bearings settle it and a gate of
+// 2 sigmas on the lines (over 240 surveys completeness up by 0.02 to 0.04,
+// extra candidates up, the region no better), and refusing a bearing that
+// raises its candidate's chi-square by more than one bearing's 99 % point
+// (better on one seed, worse on another).
 #pragma once
 
 #include <memory>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@ class DeviceDir {
   // Closes the devices; the scratch directory then goes with dir_.
   ~DeviceDir() {
     for (auto& [port, fd] : masters_) ::close(fd);
+    for (auto& [port, fd] : slaves_) ::close(fd);
   }
   DeviceDir(const DeviceDir&) = delete;
   DeviceDir& operator=(const DeviceDir&) = delete;
@@ -32,9 +34,11 @@ class DeviceDir {
     int master = -1, slave = -1;
     char name[256] = {};
     if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return false;
-    ::close(slave);  // the program opens the device itself
+    // The program opens the device itself; the test keeps its own end of the
+    // slave side open only to see what still waits there (device_sends).
     std::filesystem::create_symlink(name, dir_.path() / ("COM" + std::to_string(port)));
     masters_[port] = master;
+    slaves_[port] = slave;
     return true;
   }
 
@@ -50,7 +54,9 @@ class DeviceDir {
 
   // The device on `port` sends the bytes. Returns once the serial layer holds
   // at least as many bytes as were sent (carriage returns and line feeds not
-  // counted, as the layer counts them), false if that takes over 5 seconds.
+  // counted, as the layer counts them) and the pseudo-terminal holds none
+  // still to be read (so the line ends after the last byte have been taken
+  // too), false if that takes over 5 seconds.
   bool device_sends(int32_t port, const std::string& bytes) {
     if (bytes.empty()) return true;
     if (!device_writes(port, bytes)) return false;
@@ -61,11 +67,9 @@ class DeviceDir {
       bool present = false;
       int32_t count = 0;
       SPORT_PEEK_DATA(port, present, count);
-      if (present && count >= expected) {
-        // Line ends are not counted: give the last of them time to land too.
-        if (bytes.back() == '\r' || bytes.back() == '\n') std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        return true;
-      }
+      int waiting = 0;
+      if (::ioctl(slaves_.at(port), FIONREAD, &waiting) != 0) return false;
+      if (present && count >= expected && waiting == 0) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
@@ -76,4 +80,5 @@ class DeviceDir {
  private:
   ScratchDir dir_;
   std::map<int32_t, int> masters_;
+  std::map<int32_t, int> slaves_;
 };

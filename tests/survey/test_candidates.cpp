@@ -210,6 +210,30 @@ std::vector<Candidate> by_time_gaps(const std::vector<AssociateBearing>& bearing
   return out;
 }
 
+// The K-th survey of a sea: the simulator sails the ship, the whales are
+// placed by its track, and it sails again with them. BEARINGS as the
+// associator takes them (numbered by their index), TRUTH line by line.
+void sail(std::mt19937& random, int k, std::vector<AssociateBearing>& bearings, std::vector<simulated::Truth>& truth) {
+  const std::string ship = ship_args(random, k + 1);
+  const std::string dir = "s" + std::to_string(k);
+  ASSERT_TRUE(simulated::run_devsim(dir + "t", ship)) << ship;
+  Survey track;
+  std::string error;
+  ASSERT_TRUE(simulated::read_simulated(dir + "t", 300, track, error)) << error;
+  const std::vector<Placed> whales = place_whales(random, track);
+  const std::string args = ship + whale_args(whales);
+  ASSERT_TRUE(simulated::run_devsim(dir, args)) << args;
+  Survey survey;
+  ASSERT_TRUE(simulated::read_simulated(dir, 300, survey, error)) << error;
+  truth = simulated::read_truth(dir + "/truth.csv");
+  ASSERT_EQ(truth.size(), survey.bearings.size());
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(dir + "t");
+  bearings.clear();
+  for (std::size_t i = 0; i < survey.bearings.size(); ++i)
+    bearings.push_back({static_cast<int>(i), survey_fix_bearing(survey.bearings[i])});
+}
+
 TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   ScratchDir scratch("bronvelt-candidates");
   // CANDIDATES_SEED and CANDIDATES_SURVEYS measure other seas of the same
@@ -221,25 +245,9 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   Score grouped, naive;
   int proposed_total = 0;
   for (int k = 0; k < surveys; ++k) {
-    const std::string ship = ship_args(random, k + 1);
-    const std::string dir = "s" + std::to_string(k);
-    ASSERT_TRUE(simulated::run_devsim(dir + "t", ship)) << ship;
-    Survey track;
-    std::string error;
-    ASSERT_TRUE(simulated::read_simulated(dir + "t", 300, track, error)) << error;
-    const std::vector<Placed> whales = place_whales(random, track);
-    const std::string args = ship + whale_args(whales);
-    ASSERT_TRUE(simulated::run_devsim(dir, args)) << args;
-    Survey survey;
-    ASSERT_TRUE(simulated::read_simulated(dir, 300, survey, error)) << error;
-    const std::vector<simulated::Truth> truth = simulated::read_truth(dir + "/truth.csv");
-    ASSERT_EQ(truth.size(), survey.bearings.size());
-    std::filesystem::remove_all(dir);
-    std::filesystem::remove_all(dir + "t");
-
     std::vector<AssociateBearing> bearings;
-    for (std::size_t i = 0; i < survey.bearings.size(); ++i)
-      bearings.push_back({static_cast<int>(i), survey_fix_bearing(survey.bearings[i])});
+    std::vector<simulated::Truth> truth;
+    ASSERT_NO_FATAL_FAILURE(sail(random, k, bearings, truth));
     const std::vector<Candidate> candidates = ASSOCIATE_ALL(bearings, AssociateSettings{});
     proposed_total += static_cast<int>(candidates.size());
     score(candidates, truth, grouped);
@@ -254,7 +262,7 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
   // region holding the whale in 90 %. Recall and false candidates reach
-  // them; the others fall short on this sea (about 93 %, 78 %, 0.19 and 82 %:
+  // them; the others fall short on this sea (about 93 %, 77 %, 0.17 and 81 %:
   // whales whose cones run within a few degrees of each other on a leg
   // share a group, the bearings taken while the array swings through a turn
   // belong to no leg, and a turn the join cannot bridge splits a whale).
@@ -268,6 +276,56 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   EXPECT_GE(grouped.gathered, 0.75 * grouped.whale_bearings);
   EXPECT_LE(grouped.extra, 0.25 * grouped.whales);
   EXPECT_GE(grouped.held, 0.78 * grouped.found);
+}
+
+}  // namespace
+
+namespace {
+
+// The fit of a whale's first few bearings, as the operator makes it at the
+// first crossings drawn or a candidate is proposed with: on the same sea,
+// each whale heard at least EVALUATED_FROM times fitted from its first 5, 7
+// and 10 bearings (the point at the whale), and held when its region (or
+// the mirror's, while the side is open) holds the whale at the newest of
+// them. A short stretch of one leg tells the range only by a slope whose
+// inverse it is: a Gaussian at the best fit alone held the whale in about
+// three quarters of the whales from 5 bearings.
+TEST(FirstBearings, TheRegionHoldsTheWhaleAsOftenAsItSays) {
+  ScratchDir scratch("bronvelt-first-bearings");
+  std::mt19937 random(20261215);
+  const int firsts[] = {5, 7, 10};
+  int tried[3] = {0, 0, 0}, held[3] = {0, 0, 0};
+  for (int k = 0; k < SURVEYS; ++k) {
+    std::vector<AssociateBearing> bearings;
+    std::vector<simulated::Truth> truth;
+    ASSERT_NO_FATAL_FAILURE(sail(random, k, bearings, truth));
+    std::map<int, std::vector<std::size_t>> heard;
+    for (std::size_t i = 0; i < truth.size(); ++i)
+      if (truth[i].whale > 0) heard[truth[i].whale].push_back(i);
+    for (const auto& [whale, own] : heard) {
+      if (own.size() < static_cast<std::size_t>(EVALUATED_FROM)) continue;
+      for (int f = 0; f < 3; ++f) {
+        if (own.size() < static_cast<std::size_t>(firsts[f])) continue;
+        FixRequest request;
+        request.capture = 3;
+        for (int m = 0; m < firsts[f]; ++m) request.bearings.push_back(bearings[own[m]].bearing);
+        const simulated::Truth& newest = truth[own[firsts[f] - 1]];
+        request.lat = newest.lat;
+        request.lon = newest.lon;
+        WhaleFix fix;
+        FIX_WHALE(request, fix);
+        ++tried[f];
+        held[f] += fix.verdict != FixVerdict::NO_FIX && holds(fix, newest.lat, newest.lon);
+      }
+    }
+  }
+  for (int f = 0; f < 3; ++f)
+    std::printf("first %2d bearings of a whale: its region holds it in %d of %d (%.1f %%)\n", firsts[f], held[f],
+                tried[f], 100.0 * held[f] / tried[f]);
+  // 91, 93 and 97 % on this sea.
+  EXPECT_GE(held[0], 0.85 * tried[0]);
+  EXPECT_GE(held[1], 0.88 * tried[1]);
+  EXPECT_GE(held[2], 0.90 * tried[2]);
 }
 
 }  // namespace

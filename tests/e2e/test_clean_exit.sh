@@ -24,10 +24,11 @@ export QT_QPA_PLATFORM=xcb
 write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "T, 10.0" F
 
 # Starts the program and waits until it draws and records; sets LAUNCHER
-# (whose status is the program's) and PROGRAM.
+# (whose status is the program's) and PROGRAM. A second past a fix second:
+# the loop's first pass then writes the start's course record at once.
 run_program() {
   rm -f VELT*
-  start_program '@2026-03-15 09:04:50' "$1"
+  start_program '@2026-03-15 09:04:51' "$1"
   LAUNCHER=${E2E_PIDS[-2]}
   wait_for 30 test -s VELT0904.315 || fail "$1: no track file: $(cat "$1")"
   sleep 1

@@ -84,7 +84,9 @@ press() {
 }
 
 # ---------------------------------------------------------------- bare X
-start '@2026-03-15 09:04:50' VELT0904.315
+# A second past a fix second: the loop's first pass writes the start's
+# course record at once (a start at a fix second of 09:04 waits for 09:05).
+start '@2026-03-15 09:04:51' VELT0904.315
 
 # Each key against a click in its box: the same record (the effort box
 # toggles, so its key gives the opposite record; the stopwatch's interval is

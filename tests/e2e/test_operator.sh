@@ -12,9 +12,10 @@ export QT_QPA_PLATFORM=xcb # on the X server: real windows, focus and clicks
 FIND="python3 $SOURCE_DIR/tests/e2e/find_colour.py"
 PURPLE="128 0 128" RED="255 0 0" BLUE="0 0 255"
 
-# Test mode at 10 knots: a simulated ship from 0, 0 due north.
+# Test mode at 10 knots: a simulated ship from 0, 0 due north. A second past
+# a fix second: the loop's first pass writes the start's course record at once.
 write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "T, 10.0" F
-faketime -f '@2026-03-15 09:04:50' "$BRONVELT" >out.txt 2>&1 </dev/null &
+faketime -f '@2026-03-15 09:04:51' "$BRONVELT" >out.txt 2>&1 </dev/null &
 E2E_PIDS+=($!)
 TRACK=VELT0904.315
 wait_for 30 test -s $TRACK || fail "no track file: $(cat out.txt)"

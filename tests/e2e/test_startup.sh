@@ -40,7 +40,8 @@ for ((i = 0; i < ${#conf_cases[@]}; i += 2)); do
 done
 make_device 1
 printf '[zone]\nradius_m = 300\nradus_m = 400\n' >bronvelt.conf
-start_program '@2026-03-15 09:04:50' program.out
+# A second past a fix second: the first pass records the start at once.
+start_program '@2026-03-15 09:04:51' program.out
 track_started() { compgen -G 'VELT*' >/dev/null && [ -s "$(compgen -G 'VELT*' | head -1)" ]; }
 wait_for 15 track_started || fail "a run with an unknown key in bronvelt.conf did not start"
 stop_program

@@ -31,6 +31,22 @@ strip_on_screen() { # screenshot
   read -r x0 y0 x1 y1 <<<"$box"
   [ "$y0" -gt $((H - 40)) ] && [ "$y1" -lt "$H" ] && [ $((x1 - x0)) -gt 60 ]
 }
+# The window manager has taken the frame and maximised it: the frame's
+# window has its decorations' extents and the maximised state, and its place
+# and size are those of the look before (a look every 0.3 s).
+settled() {
+  local w now
+  w=$(frame_window)
+  [ -n "$w" ] || return 1
+  xprop -id "$w" _NET_FRAME_EXTENTS | grep -q '=' || return 1
+  xprop -id "$w" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ' || return 1
+  now=$(xwininfo -id "$w" | awk '/Absolute upper-left|Width:|Height:/ {printf "%s ", $NF}')
+  if [ "$now" != "${LAST_LOOK:-}" ]; then
+    LAST_LOOK=$now
+    sleep 0.3
+    return 1
+  fi
+}
 frame_inside() {
   local w y h
   w=$(frame_window)
@@ -44,17 +60,22 @@ starts() { # mode, count
   local mode=$1 n=$2 i
   for ((i = 1; i <= n; i++)); do
     rm -f VELT* BAK_* LOG_* FIX_*
-    start_program '@2026-03-15 09:04:50' "$mode$i.out"
+    start_program "$START" "$mode$i.out"
     # Started and past its first position (a live start has waited for it).
     wait_for 30 test -s VELT0904.315 || fail "$mode start $i: no track file: $(cat "$mode$i.out")"
-    # Give the window manager its time, then the strip must be there.
-    sleep 4
+    # The window manager has done its part, then the strip must be there.
+    LAST_LOOK=
+    wait_for 10 settled || fail "$mode start $i: the frame was not maximised: $(xprop -id "$(frame_window)" _NET_WM_STATE)"
     frame_inside || fail "$mode start $i: the frame runs past the screen"
     wait_for 10 strip_on_screen "$mode$i.png" || fail "$mode start $i: the health strip is not on screen"
     stop_program
   done
 }
 
+# A second past a fix second: in test mode the loop's first pass then writes
+# the start's course record at once (at a fix second of 09:04 it would wait
+# for 09:05's); a GPS start waits for its first fix all the same.
+START='@2026-03-15 09:04:51'
 write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "T, 10.0" F
 starts test 3
 faketime -f '@2026-03-15 09:04:40' "$BUILD_DIR/devsim" --gps dev2 --rmc 2>devsim.err &
@@ -66,10 +87,11 @@ starts gps 3
 unset BRONVELT_NO_DIALOGS
 write_config 1 2 10 5 10 30 300 GGA "$GGA_LAYOUT" 0 "T, 10.0" F
 rm -f VELT* BAK_* LOG_* FIX_*
-start_program '@2026-03-15 09:04:50' close.out
+start_program "$START" close.out
 LAUNCHER=${E2E_PIDS[-2]}
 wait_for 30 test -s VELT0904.315 || fail "no track file: $(cat close.out)"
-sleep 2
+LAST_LOOK=
+wait_for 10 settled || fail "the frame was not maximised"
 frame=$(frame_window)
 question_up() { [ "$(xdotool search --onlyvisible --name '^Quolmira$' | wc -l)" -ge 2 ]; }
 xdotool windowactivate --sync "$frame" key --clearmodifiers alt+F4
@@ -80,11 +102,11 @@ kill -0 "$PROGRAM" 2>/dev/null || fail "the program ended without an answer"
 # Enter: the default, No. The survey goes on recording.
 records=$(wc -l <LOG_0904.315)
 xdotool key --clearmodifiers Return
-sleep 2
-question_up && fail "the question stayed up after Enter"
-kill -0 "$PROGRAM" 2>/dev/null || fail "Enter (No) ended the survey"
+question_gone() { ! question_up; }
+wait_for 10 question_gone || fail "the question stayed up after Enter"
 more_records() { [ "$(wc -l <LOG_0904.315)" -gt "$records" ]; }
 wait_for 30 more_records || fail "no record after the survey went on"
+kill -0 "$PROGRAM" 2>/dev/null || fail "Enter (No) ended the survey"
 # Yes ends it, with status 0.
 xdotool windowactivate --sync "$frame" key --clearmodifiers alt+F4
 wait_for 10 question_up || fail "the second Alt+F4 asked nothing"
@@ -97,9 +119,10 @@ wait "$LAUNCHER" || status=$?
 
 # SIGTERM with the same boxes allowed: at once, unasked.
 rm -f VELT* BAK_* LOG_* FIX_*
-start_program '@2026-03-15 09:04:50' term.out
+start_program "$START" term.out
 wait_for 30 test -s VELT0904.315 || fail "no track file: $(cat term.out)"
-sleep 1
+LAST_LOOK=
+wait_for 10 settled || fail "the frame was not maximised"
 kill -TERM "$PROGRAM"
 wait_for 5 gone || fail "SIGTERM asked first or did not end the program"
 echo "window_manager: all checks passed"

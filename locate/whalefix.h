@@ -94,8 +94,8 @@
 // the one-sided penalty, and the plane. Where the whale's depth nearly
 // equals its distance from the array's line, a node's position precision is
 // held to what its slice allows (see fit_node). Measured on the simulator's
-// sea (400 encounters, two seeds) the region holds the whale in 93 to 94 %
-// of encounters, a little short of its 95 %. On straight legs the misses
+// sea (400 encounters) the region holds the whale in 94 % of encounters, a
+// little short of its 95 %. On straight legs the misses
 // are mostly whales swimming fast along the track (the range such a speed
 // implies, r u / (u - v), is skewed, and one Gaussian per depth has too thin
 // a tail on its far side); in turns they lie just outside the ellipse

@@ -72,10 +72,10 @@
 // and swimming free enough that a whale that starts calling just after a
 // turn may be joined to one that stopped just before it.
 // The sea matters: on the table test's fixed seed the candidates score
-// purity 0.93, completeness 0.78, recall 0.97, extra 0.19 per whale, region
-// 0.82; over seven seeds of the same simulated sea (docs/verification.md)
-// purity 0.81 to 0.93, completeness 0.65 to 0.78, recall 0.89 to 0.99,
-// extra 0.19 to 0.42, region 0.53 to 0.82. The regions miss mostly through
+// purity 0.93, completeness 0.77, recall 0.97, extra 0.17 per whale, region
+// 0.81; over seven seeds of the same simulated sea (docs/verification.md)
+// purity 0.81 to 0.93, completeness 0.65 to 0.77, recall 0.91 to 0.97,
+// extra 0.17 to 0.39, region 0.58 to 0.81. The regions miss mostly through
 // a stray bearing: one of another whale or clutter in a group of one leg can
 // settle its side (the fit, sure of what its bearings say, takes the one
 // bearing that one side reads as the turn that tells the side), and a group

@@ -51,9 +51,15 @@ constexpr double JOIN_GAP_S = 10 * 60;
 // the 99 % point of chi-square, 13.3, and loses few right ones).
 constexpr double JOIN_RMS = 1.5;
 constexpr double JOIN_CHISQ = 8.0;
-// A new leg's segment is offered to the earlier groups until it holds this
-// many bearings; later it is a whale of its own.
+// A new leg's segment is offered to the earlier groups from JOIN_FROM
+// bearings until it holds JOIN_UNTIL; later it is a whale of its own. Six,
+// not three: the first segment of a new leg to reach three bearings took
+// the elder group even when another whale's segment of that leg, heard a
+// little later, was the one that continued it; with six the choice sees
+// more of both (on seven seeds of the simulated sea purity 0.867 to 0.875,
+// extra candidates 0.262 to 0.247 a whale, region 0.715 to 0.739).
 constexpr std::size_t JOIN_UNTIL = 10;
+constexpr std::size_t JOIN_FROM = 6;
 // How near the point a bearing's line must pass to take part in a group's
 // fit: the group's bearings are already chosen, so generously.
 constexpr double GROUP_CAPTURE_NM = 3.0;
@@ -499,7 +505,7 @@ double Associator::State::join_cost(const Group& g, const Group& h) const {
 // leg would cost that group less (each elder continues in one segment;
 // the other may join it as it grows).
 void Associator::State::try_join(Group& g, std::vector<CandidateEvent>& events) {
-  if (g.joined || g.legs.size() != 1 || g.legs.back().members.size() < 3) return;
+  if (g.joined || g.legs.size() != 1 || g.legs.back().members.size() < JOIN_FROM) return;
   if (g.legs.back().members.size() >= JOIN_UNTIL) {
     g.joined = true;
     return;
@@ -514,7 +520,7 @@ void Associator::State::try_join(Group& g, std::vector<CandidateEvent>& events) 
   }
   if (!best) return;
   for (const Group& other : groups)
-    if (other.id != g.id && !other.joined && other.legs.size() == 1 && other.legs.back().members.size() >= 3 &&
+    if (other.id != g.id && !other.joined && other.legs.size() == 1 && other.legs.back().members.size() >= JOIN_FROM &&
         join_cost(other, *best) < best_cost)
       return;
   g.joined = true;

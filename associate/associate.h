@@ -31,7 +31,7 @@
 // seldom lies on a line with three other bearings and is left waiting until
 // the window forgets it.
 // A turn ends every segment's leg. The side and the depth come out of the
-// fit only when the legs are put together: a segment of the new leg (3 to
+// fit only when the legs are put together: a segment of the new leg (6 to
 // 9 bearings) is joined to the group of an earlier leg that ended at most
 // 10 minutes before it began when FIX_WHALE of their bearings together fits
 // honestly, with an RMS residual within 1.5 sigma, and their chi-square plus

@@ -67,15 +67,6 @@ constexpr double GROUP_CAPTURE_NM = 3.0;
 // candidates near it, so that the work per bearing stays bounded however
 // many whales call.
 constexpr std::size_t MERGE_REFITS = 3;
-// A group's fit allows that this share of its bearings is no whale's or
-// another's: a stray bearing the lines let in then weighs as one that may be
-// anything, not as a sure one, and settles the side or pulls the region off
-// the whale less often. Measured on seven seeds of the simulated sea (a
-// tenth of its bearings clutter), the largest candidate's region held its
-// whale in 0.715 of whales instead of 0.702, with fewer whales split (0.262
-// extra candidates a whale instead of 0.273) and no false candidate; a
-// tenth held 0.727 with as many split, a fifth 0.753 with more split (0.292).
-constexpr double OUTLIER_SHARE = 0.05;
 
 struct Item {
   AssociateBearing b;
@@ -264,7 +255,6 @@ FixRequest request_for(const AssociateSettings& s) {
   r.depth_max_m = s.depth_max_m;
   r.swim_mps = s.swim_mps;
   r.array_depth_m = s.array_depth_m;
-  r.outlier_share = OUTLIER_SHARE;
   return r;
 }
 

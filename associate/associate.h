@@ -47,9 +47,6 @@
 // are fitted with it, and the cheapest joint fit that is honest and costs
 // at most 8 as above takes it (on the same leg, only when both pieces lie on
 // one line).
-// A group's fit allows that a twentieth of its bearings may be no whale's
-// (the fit's outlier share): a stray bearing the lines let in weighs as one
-// that may be anything rather than a sure one.
 // A group's candidate keeps its number while it grows; when two candidates'
 // groups are joined the younger one is absorbed into the elder. A bearing
 // that makes a candidate's fit dishonest leaves it again and waits.

@@ -252,26 +252,9 @@ double cone_of(const Obs& o, double wx, double wy, double dz, double& dx, double
   return std::atan2(rho, g);
 }
 
-// A bearing's share of the misfit when a share OUTLIER of the bearings may be
-// no whale's (a cone anywhere from 0 to 180 degrees): with g = exp(-x^2 / 2)
-// for a residual of x sigmas and c the uniform density against the normal
-// one's, -2 ln(((1 - OUTLIER) g + OUTLIER c) / (1 - OUTLIER + OUTLIER c)),
-// which is x^2 near 0 scaled by the inlier share and levels off far out.
-// Returned as the residual whose square that is, and its slope by x.
-void robust(double x, double sigma, double outlier, double& rx, double& slope) {
-  const double c = sigma * std::sqrt(2 * std::numbers::pi) / std::numbers::pi;
-  const double g = std::exp(-x * x / 2);
-  const double in = (1 - outlier) * g, all = in + outlier * c, top = 1 - outlier + outlier * c;
-  const double rho = -2 * std::log(all / top);
-  rx = std::copysign(std::sqrt(std::max(rho, 0.0)), x);
-  const double k = (1 - outlier) / top;  // rho = k x^2 near 0
-  slope = std::fabs(rx) > 1e-9 ? x * (in / all) / rx : std::sqrt(k);
-}
-
 // Residuals (in SIGMA) and their Jacobian by the unknowns at theta, for a
-// whale dz nautical miles below the array. Returns the data chi-square (with
-// OUTLIER above 0, the misfit of robust() in its place).
-double residuals(const std::vector<Obs>& obs, const double* theta, int np, double dz, double sigma, double outlier,
+// whale dz nautical miles below the array. Returns the data chi-square.
+double residuals(const std::vector<Obs>& obs, const double* theta, int np, double dz, double sigma,
                  std::vector<double>& r, std::vector<double>& jac) {
   r.assign(obs.size(), 0.0);
   jac.assign(obs.size() * MAX_P, 0.0);
@@ -286,12 +269,11 @@ double residuals(const std::vector<Obs>& obs, const double* theta, int np, doubl
     if (o.limit == 1) want = c > sigma ? sigma : c;  // at the 0 limit: free within SIGMA of it
     if (o.limit == 2) want = c < std::numbers::pi - sigma ? std::numbers::pi - sigma : c;
     if (o.limit != 0 && want == c) continue;  // inside the free band: no residual, no slope
-    double ri = (want - c) / sigma, scale = 1;
-    if (outlier > 0 && o.limit == 0) robust(ri, sigma, outlier, ri, scale);
+    const double ri = (want - c) / sigma;
     r[i] = ri;
     double* j = &jac[i * MAX_P];
-    j[0] = -scale * dx / sigma;
-    j[1] = -scale * dy / sigma;
+    j[0] = -dx / sigma;
+    j[1] = -dy / sigma;
     if (np == 4) {
       j[2] = j[0] * o.tau;
       j[3] = j[1] * o.tau;
@@ -354,12 +336,12 @@ struct Node {
 // the position's own precision (the velocity held) is raised to at least
 // 1 / (2 rho slice) in every direction, in the covariance and in the
 // evidence alike.
-bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, double sigma, double outlier,
-              double prior, Node& node) {
+bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, double sigma, double prior,
+              Node& node) {
   std::vector<double> r, jac, r2, j2;
   double* th = node.theta;
   auto penalty = [&](const double* t) { return np == 4 ? prior * (t[2] * t[2] + t[3] * t[3]) : 0.0; };
-  double s_data = residuals(obs, th, np, dz, sigma, outlier, r, jac);
+  double s_data = residuals(obs, th, np, dz, sigma, r, jac);
   double s = s_data + penalty(th);
   double lambda = 1e-3;
   bool done = false;
@@ -413,7 +395,7 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
         done = true;
         break;
       }
-      const double sd2 = residuals(obs, trial, np, dz, sigma, outlier, r2, j2);
+      const double sd2 = residuals(obs, trial, np, dz, sigma, r2, j2);
       const double s2 = sd2 + penalty(trial);
       if (s2 <= s) {
         for (int i = 0; i < np; ++i) th[i] = trial[i];
@@ -497,7 +479,7 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
     for (double sign : {-1.0, 1.0}) {
       double trial[MAX_P];
       for (int r = 0; r < np; ++r) trial[r] = th[r] + sign * t * (full[r][0] * ex + full[r][1] * ey);
-      const double rise = residuals(obs, trial, np, dz, sigma, outlier, r2, j2) + penalty(trial) - s;
+      const double rise = residuals(obs, trial, np, dz, sigma, r2, j2) + penalty(trial) - s;
       widen += 0.5 * TAIL_STEP * TAIL_STEP / std::max(rise, TAIL_STEP * TAIL_STEP / TAIL_WIDEN_MAX);
     }
     if (widen > 1) {
@@ -671,7 +653,7 @@ Grid grid_of(const FixRequest& q) {
 struct Problem {
   const std::vector<Obs>& obs;
   int np;
-  double slice_nm, sigma, outlier, prior, array_depth_m;
+  double slice_nm, sigma, prior, array_depth_m;
   const Obs& reference;
 };
 
@@ -700,7 +682,7 @@ bool try_node(const Problem& p, double depth, const int want[2], const double* f
   Node n;
   n.depth_m = depth;
   for (int i = 0; i < MAX_P; ++i) n.theta[i] = from[i];
-  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / METRES_PER_NM, p.slice_nm, p.sigma, p.outlier, p.prior, n))
+  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n))
     return true;
   if (beyond_reach(p.obs, n.theta[0], n.theta[1])) return false;
   const int s = side_of(p.reference, n.theta, p.np) == want[0] ? 0 : 1;
@@ -722,8 +704,7 @@ void reflect(const Obs& r, const double* theta, double* out) {
 // The penalised chi-square S of the whale theta at `depth`.
 double objective(const Problem& p, double depth, const double* theta) {
   std::vector<double> r, jac;
-  const double s =
-      residuals(p.obs, theta, p.np, (depth - p.array_depth_m) / METRES_PER_NM, p.sigma, p.outlier, r, jac);
+  const double s = residuals(p.obs, theta, p.np, (depth - p.array_depth_m) / METRES_PER_NM, p.sigma, r, jac);
   return p.np == 4 ? s + p.prior * (theta[2] * theta[2] + theta[3] * theta[3]) : s;
 }
 
@@ -807,7 +788,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     return;
   }
   if (!(REQUEST.depth_min_m >= 0) || !(REQUEST.depth_max_m >= REQUEST.depth_min_m) || !(REQUEST.swim_mps >= 0) ||
-      !(REQUEST.array_depth_m >= 0) || !(REQUEST.outlier_share >= 0 && REQUEST.outlier_share < 1)) {
+      !(REQUEST.array_depth_m >= 0)) {
     no_fix(FIX, "the depths and the swimming speed must be 0 or more, the least depth no deeper than the most");
     return;
   }
@@ -946,8 +927,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   // Every side tries every start: a start can slide to the other side.
   const std::vector<std::pair<double, double>> starts = {{0, 0}, {click_x, click_y}, {mx, my}};
   const Grid grid = grid_of(REQUEST);
-  const Problem problem{obs,   np, grid.slice / METRES_PER_NM, sigma, REQUEST.outlier_share, prior,
-                        REQUEST.array_depth_m, obs[reference]};
+  const Problem problem{obs, np, grid.slice / METRES_PER_NM, sigma, prior, REQUEST.array_depth_m, obs[reference]};
   const int want[2] = {clicked_side, 3 - clicked_side};
   Side sides[2];
   const bool ran_off = fit_sides(problem, grid, want, starts, sides);

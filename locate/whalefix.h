@@ -21,14 +21,6 @@
 // bearing used), v its horizontal velocity and d its depth (dz = d - the
 // array's depth). Priors: each component of v normal with spread `swim_mps`
 // (0: a still whale); d uniform over [`depth_min_m`, `depth_max_m`]; p flat.
-// With `outlier_share` above 0 a share of the bearings may be no whale's at
-// all, a cone anywhere from 0 to 180 degrees: each bearing's square misfit
-// x^2 (x its residual in SIGMA) gives way to -2 ln of the mixture's density
-// against a perfect fit's, x^2 near the line and levelling off beyond a few
-// SIGMA, so that one stray bearing weighs as one that may be anything. The
-// data chi-square, the POOR FIT test and D are of that misfit then. The
-// operator's fixes take 0 (every bearing chosen is the whale's); the
-// candidate whales' fits allow a little.
 // Cones of exactly 0 or 180 are the device's limits: the true cone lies
 // somewhere beyond the last step it can tell, so such a bearing only says the
 // cone is within SIGMA of its limit (no penalty there, the usual square
@@ -158,7 +150,6 @@ struct FixRequest {
   double depth_max_m = 1000;
   double swim_mps = 0.7;    // spread of each horizontal component of the whale's velocity, m/s; 0: still
   double array_depth_m = 10;  // the hydrophones' depth, metres
-  double outlier_share = 0;   // share of the bearings that may be no whale's (0 to below 1; see robust misfit)
 };
 
 enum class FixVerdict { RESOLVED, AMBIGUOUS, OTHER_SIDE, NO_FIX };

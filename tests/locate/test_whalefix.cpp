@@ -442,41 +442,6 @@ TEST(WhaleFixModel, StaleBearingsAreLeftOutAndCounted) {
   EXPECT_NE(some.reason.find("fresh"), std::string::npos) << some.reason;
 }
 
-// One stray cone among a straight leg's bearings of one whale. Taken as
-// sure, it makes a POOR FIT or drags the fix; allowed as perhaps no
-// whale's, the fix stays where the others put it, open on its side, with a
-// misfit near what the others alone give.
-TEST(WhaleFixModel, AStrayBearingWeighsLessWhenSomeMayBeNoWhales) {
-  std::mt19937 random(41);
-  Geometry g;
-  g.seconds = 900;
-  g.whale_rel = 70;
-  g.whale_range = 1.0;
-  Encounter e = encounter::make(g, random);
-  e.request.lat = e.whale.lat;
-  e.request.lon = e.whale.lon;
-  e.request.capture = 3;
-  WhaleFix clean;
-  FIX_WHALE(e.request, clean);
-  ASSERT_EQ(clean.verdict, FixVerdict::AMBIGUOUS) << clean.reason;
-  FixRequest stray = e.request;
-  stray.bearings[15].cone += 25;
-  WhaleFix sure, robust;
-  FIX_WHALE(stray, sure);
-  stray.outlier_share = 0.05;
-  FIX_WHALE(stray, robust);
-  ASSERT_EQ(robust.verdict, FixVerdict::AMBIGUOUS) << robust.reason;
-  EXPECT_FALSE(robust.poor);
-  EXPECT_TRUE(sure.verdict == FixVerdict::NO_FIX || sure.poor) << "RMS " << sure.rms;
-  EXPECT_LT(encounter::distance({robust.lat, robust.lon}, {clean.lat, clean.lon}), 0.25 * clean.major);
-  // A twentieth may be no whale's: one bearing's misfit levels off near 13.
-  EXPECT_LT(robust.chisq, clean.chisq + 14);
-  EXPECT_GT(sure.chisq, clean.chisq + 100) << "25 degrees is 12.5 sigmas";
-  stray.outlier_share = 1;
-  FIX_WHALE(stray, robust);
-  EXPECT_EQ(robust.verdict, FixVerdict::NO_FIX) << "a share of 1 says no bearing is a whale's";
-}
-
 TEST(WhaleFixModel, BearingsThatFitNoOneWhale) {
   // Two whales 0.5 nm apart, their bearings taken in turn: POOR FIT with a
   // widened region, or refused; never a confident fix.

@@ -21,11 +21,17 @@ double wrap180(double a) { return std::remainder(a, 360.0); }
 constexpr double LEG_AXIS_DEG = 2.0;
 constexpr double LEG_CROSS_NM = 0.1;
 // A segment takes bearings up to this long after its newest: a whale may
-// fall silent for a few minutes between calls.
-constexpr double SEGMENT_GAP_S = 12 * 60;
+// fall silent for a few minutes between calls (one calling every two
+// minutes on average is silent for eight once in fifty gaps). A longer wait
+// lets a segment whose whale has stopped take the next whale's bearings
+// along its line: on seven seeds of the simulated sea, 8 minutes instead of
+// 12 and seeds of 10 minutes instead of 15 took purity from 0.872 to 0.883,
+// completeness from 0.723 to 0.738 and the regions holding their whale from
+// 0.717 to 0.748.
+constexpr double SEGMENT_GAP_S = 8 * 60;
 // A waiting bearing pairs with another of its leg at most this far apart in
 // time to start a segment.
-constexpr double SEED_SPAN_S = 15 * 60;
+constexpr double SEED_SPAN_S = 10 * 60;
 // The two bearings spanning a new segment's line lie at least this far
 // apart along the leg, nautical miles, so that the line has a direction.
 constexpr double SEED_MIN_RUN_NM = 0.05;

@@ -5,6 +5,9 @@
 # make package - build the Debian package (bronvelt_VERSION_ARCH.deb in the build directory)
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Tests run twice as many at once as there are cores: most of their time they
+# wait (the end-to-end tests on the program's clock), not compute.
+TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 
 .PHONY: all deps build test run bench check package clean
 
@@ -18,7 +21,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 900
 
 run: build
 	@bash scripts/demo

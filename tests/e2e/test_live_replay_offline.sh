@@ -21,6 +21,9 @@
 # 0.014 nm off the Hebrides and 0.025 nm by the meridian, the replay to the
 # offline tool within 0.005 nm; the rest of the margin is for the fake
 # clock's timing, which moves the bearings' seconds from run to run.
+#
+#   test_live_replay_offline.sh [hebrides] [antimeridian]   (both when none is named)
+# Cases: hebrides antimeridian
 source "$(dirname "$0")/lib.sh"
 cd "$WORK"
 start_x
@@ -158,6 +161,13 @@ survey_once() {
   cd "$WORK"
 }
 
-survey_once hebrides 57.5 -7.0
-survey_once antimeridian 57.5 179.85
-echo "live, replay and offline fixes: all checks passed"
+surveys=("$@")
+[ ${#surveys[@]} -gt 0 ] || surveys=(hebrides antimeridian)
+for survey in "${surveys[@]}"; do
+  case $survey in
+    hebrides) survey_once hebrides 57.5 -7.0 ;;
+    antimeridian) survey_once antimeridian 57.5 179.85 ;;
+    *) fail "no survey '$survey' (hebrides, antimeridian)" ;;
+  esac
+done
+echo "live, replay and offline fixes (${surveys[*]}): all checks passed"

@@ -115,6 +115,8 @@ fix=$(grep '^.... F ' "$FIXES" | tail -1)
 # The fix is the candidate's: where its last P record put it.
 last_p=$(grep "^ *$chosen P " "$FIXES" | tail -1)
 [ "${last_p:39:19}" = "${fix:39:19}" ] || fail "the fix is not at the candidate's place: $last_p / $fix"
-grep -q "^ WHALE FIX $((${fix:0:4})): " out.txt || fail "no report of the confirmed fix: $(tail -3 out.txt)"
+# The report follows the records a moment later.
+reported() { grep -q "^ WHALE FIX $((${fix:0:4})): " out.txt; }
+wait_for 10 reported || fail "no report of the confirmed fix: $(tail -3 out.txt)"
 stop_program
 echo "candidates: all checks passed"

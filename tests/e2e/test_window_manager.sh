@@ -90,8 +90,10 @@ rm -f VELT* BAK_* LOG_* FIX_*
 start_program "$START" close.out
 LAUNCHER=${E2E_PIDS[-2]}
 wait_for 30 test -s VELT0904.315 || fail "no track file: $(cat close.out)"
+# Up as the operator sees it: maximised, still and drawn.
 LAST_LOOK=
 wait_for 10 settled || fail "the frame was not maximised"
+wait_for 10 strip_on_screen close.png || fail "the health strip is not on screen"
 frame=$(frame_window)
 question_up() { [ "$(xdotool search --onlyvisible --name '^Quolmira$' | wc -l)" -ge 2 ]; }
 xdotool windowactivate --sync "$frame" key --clearmodifiers alt+F4

@@ -85,7 +85,9 @@ grep -q "ZONE ALARM ACKNOWLEDGED (WHALE 1)" out.txt || fail "no acknowledgement 
 fix_whale_at "$wx" "$wy"
 fixed_again() { [ "$(grep -c '^   1 F ' "$FIXES")" -eq 2 ]; }
 wait_for 10 fixed_again || fail "the second fix at the same place is not whale 1 again: $(cat "$FIXES")"
-grep -q '^ WHALE 1 FIXED AGAIN' out.txt || fail "not told the whale was fixed again: $(tail -3 out.txt)"
+# The operator is told just after the record is written.
+told_again() { grep -q '^ WHALE 1 FIXED AGAIN' out.txt; }
+wait_for 10 told_again || fail "not told the whale was fixed again: $(tail -3 out.txt)"
 sleep 1
 [ "$(grep -c '^.... A ' "$FIXES")" -eq 1 ] || fail "whale 1 rang again: $(cat "$FIXES")"
 # Withdrawn (W) and fixed anew, it is a new whale number: the alarm again. A

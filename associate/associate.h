@@ -69,10 +69,10 @@
 // and swimming free enough that a whale that starts calling just after a
 // turn may be joined to one that stopped just before it.
 // The sea matters: on the table test's fixed seed the candidates score
-// purity 0.93, completeness 0.77, recall 0.97, extra 0.17 per whale, region
-// 0.81; over seven seeds of the same simulated sea (docs/verification.md)
-// purity 0.81 to 0.93, completeness 0.65 to 0.77, recall 0.91 to 0.97,
-// extra 0.17 to 0.39, region 0.58 to 0.81. The regions miss mostly through
+// purity 0.94, completeness 0.80, recall 0.99, extra 0.15 per whale, region
+// 0.85; over seven seeds of the same simulated sea (docs/verification.md)
+// purity 0.84 to 0.94, completeness 0.68 to 0.80, recall 0.90 to 0.99,
+// extra 0.15 to 0.38, region 0.65 to 0.85. The regions miss mostly through
 // a stray bearing: one of another whale or clutter in a group of one leg can
 // settle its side (the fit, sure of what its bearings say, takes the one
 // bearing that one side reads as the turn that tells the side), and a group

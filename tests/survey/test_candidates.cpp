@@ -262,7 +262,7 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
   // region holding the whale in 90 %. Recall and false candidates reach
-  // them; the others fall short on this sea (about 93 %, 77 %, 0.17 and 81 %:
+  // them; the others fall short on this sea (about 94 %, 80 %, 0.15 and 85 %:
   // whales whose cones run within a few degrees of each other on a leg
   // share a group, the bearings taken while the array swings through a turn
   // belong to no leg, and a turn the join cannot bridge splits a whale).
@@ -272,10 +272,10 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   // candidates (see the limits in associate.h).
   EXPECT_GE(grouped.found, 0.95 * grouped.whales);
   EXPECT_LE(grouped.false_candidates, hours / 10);
-  EXPECT_GE(grouped.pure, 0.92 * grouped.in_candidates);
-  EXPECT_GE(grouped.gathered, 0.75 * grouped.whale_bearings);
-  EXPECT_LE(grouped.extra, 0.25 * grouped.whales);
-  EXPECT_GE(grouped.held, 0.78 * grouped.found);
+  EXPECT_GE(grouped.pure, 0.93 * grouped.in_candidates);
+  EXPECT_GE(grouped.gathered, 0.78 * grouped.whale_bearings);
+  EXPECT_LE(grouped.extra, 0.2 * grouped.whales);
+  EXPECT_GE(grouped.held, 0.83 * grouped.found);
 }
 
 }  // namespace

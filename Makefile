@@ -32,7 +32,7 @@ bench: build
 	@python3 bench/bench_export.py $(BUILD)
 
 check: deps
-	JOBS=$(JOBS) bash scripts/check
+	JOBS=$(JOBS) TEST_JOBS=$(TEST_JOBS) bash scripts/check
 
 package: build
 	cd $(BUILD) && cpack -G DEB

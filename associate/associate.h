@@ -82,9 +82,13 @@
 // regions then hold the whale less often: 0.81 down to 0.66), the same with
 // the side kept as it was unless several bearings settle it and a gate of
 // 2 sigmas on the lines (over 240 surveys completeness up by 0.02 to 0.04,
-// extra candidates up, the region no better), and refusing a bearing that
+// extra candidates up, the region no better), refusing a bearing that
 // raises its candidate's chi-square by more than one bearing's 99 % point
-// (better on one seed, worse on another).
+// (better on one seed, worse on another), a fit that allows a share of its
+// bearings to be no whale's (0.02 more regions holding their whale, but the
+// fits of groups that do not settle took five times as long), and letting
+// a grown candidate of one leg join an elder one as a new group does (0.01
+// to 0.02 fewer extra candidates a whale for three more fits a bearing).
 #pragma once
 
 #include <memory>

@@ -88,7 +88,12 @@
 // bearings to be no whale's (0.02 more regions holding their whale, but the
 // fits of groups that do not settle took five times as long), and letting
 // a grown candidate of one leg join an elder one as a new group does (0.01
-// to 0.02 fewer extra candidates a whale for three more fits a bearing).
+// to 0.02 fewer extra candidates a whale for three more fits a bearing), and
+// segments fitted with a steady swimmer's own curve, (p + q s) /
+// sqrt(1 + b s + c s^2), in place of the square term (a third of the
+// simulated whales' legs misfit a straight line at 1 %, and fewer whales
+// were split: 0.215 extra candidates a whale instead of 0.261; but the
+// regions held their whale less often, 0.731 instead of 0.748).
 #pragma once
 
 #include <memory>

@@ -20,8 +20,13 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The end-to-end tests that sail a whole survey take a core each (the
+# resource "surveys" of CMakeLists.txt): no more of them at once than cores.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 900
+	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"surveys": [{"id": "cores", "slots": %d}]}]}\n' \
+	  $(JOBS) >$(BUILD)/test-resources.json
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) \
+	  --resource-spec-file test-resources.json --timeout 900
 
 run: build
 	@bash scripts/demo

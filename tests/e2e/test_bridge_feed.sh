@@ -9,6 +9,9 @@
 # time; and the same sentences again after the clock's minute turns. With the plotter gone, and
 # in a second run with an address that cannot be looked up, the program
 # carries on recording; the failure is told once.
+#
+#   test_bridge_feed.sh [listening] [unresolvable]   (both when none is named)
+# Cases: listening unresolvable
 source "$(dirname "$0")/lib.sh"
 cd "$WORK"
 start_x
@@ -82,23 +85,24 @@ keeps_recording() {
   kill -0 "$PROGRAM" 2>/dev/null || fail "the program ended ($1): $(tail -3 out.txt)"
 }
 
-# --- A plotter listening.
-mkdir live && cd live
-WORK=$PWD make_device 1   # bearing device
-WORK=$PWD make_device 2   # GPS receiver
-start_plotter
-printf '[bridge]\nudp = 127.0.0.1:%s\n' "$(cat plotter.port)" >bronvelt.conf
-survey_and_fix 240
-fix=$(grep '^.... F ' "$FIXES" | head -1)
-# Sentences a send: the fix, and its mirror while the side is not known.
-per_send=1
-[ "${fix:100:9}" = AMBIGUOUS ] && [ -n "${fix:110:9}" ] && per_send=2
-sentences() { [ "$(wc -l <datagrams.txt)" -ge "$1" ]; }
-wait_for 10 sentences $per_send || fail "no datagram at the plotter after the fix: $(tail -3 out.txt)"
-first=$(sed -n 1p datagrams.txt)
-if [ "$per_send" = 2 ]; then
-  mirror=$(sed -n 2p datagrams.txt)
-  "$PY" - "$fix" "$mirror" <<'PY' || fail "the mirror's sentence does not match the fix record: $mirror / $fix"
+# A plotter listening.
+listening() {
+  mkdir live && cd live
+  WORK=$PWD make_device 1   # bearing device
+  WORK=$PWD make_device 2   # GPS receiver
+  start_plotter
+  printf '[bridge]\nudp = 127.0.0.1:%s\n' "$(cat plotter.port)" >bronvelt.conf
+  survey_and_fix 240
+  fix=$(grep '^.... F ' "$FIXES" | head -1)
+  # Sentences a send: the fix, and its mirror while the side is not known.
+  per_send=1
+  [ "${fix:100:9}" = AMBIGUOUS ] && [ -n "${fix:110:9}" ] && per_send=2
+  sentences() { [ "$(wc -l <datagrams.txt)" -ge "$1" ]; }
+  wait_for 10 sentences $per_send || fail "no datagram at the plotter after the fix: $(tail -3 out.txt)"
+  first=$(sed -n 1p datagrams.txt)
+  if [ "$per_send" = 2 ]; then
+    mirror=$(sed -n 2p datagrams.txt)
+    "$PY" - "$fix" "$mirror" <<'PY' || fail "the mirror's sentence does not match the fix record: $mirror / $fix"
 import sys, pynmea2
 fix, line = sys.argv[1], sys.argv[2]
 m = pynmea2.parse(line.strip(), check=True)
@@ -106,8 +110,8 @@ assert (m.target_number, m.target_name, m.target_status) == (51, "WHALE 1 MIRROR
 lat = (int(m.lat[:2]) + float(m.lat[2:]) / 60) * (1 if m.lat_dir == "N" else -1)
 assert abs(lat - float(fix[110:119])) <= 0.5e-4 + 0.5e-4 / 60, (lat, fix[110:119])
 PY
-fi
-"$PY" - "$fix" "$first" <<'PY' || fail "the sentence does not match the fix record: $first / $fix"
+  fi
+  "$PY" - "$fix" "$first" <<'PY' || fail "the sentence does not match the fix record: $first / $fix"
 import sys, datetime, pynmea2
 fix, line = sys.argv[1], sys.argv[2]
 assert line.endswith("\r"), "the datagram must end in CR LF: %r" % line
@@ -128,31 +132,43 @@ sent = datetime.datetime.combine(rec.date(), m.timestamp)
 assert abs((sent - rec).total_seconds()) <= 1.0, (m.timestamp, fix[7:13])
 print("plotter got %s: %.6f %.6f, record %.4f %.4f at %s" % (line.strip(), lat, lon, rec_lat, rec_lon, fix[7:13]))
 PY
-# The minute turns (within 6 s at ten times the speed): the same sentence again.
-wait_for 15 sentences $((2 * per_send)) || fail "the fix was not sent again at the next minute"
-resent=$(sed -n "$((per_send + 1))p" datagrams.txt)
-[ "$resent" = "$first" ] || fail "the resend differs: $resent / $first"
+  # The minute turns (within 6 s at ten times the speed): the same sentence again.
+  wait_for 15 sentences $((2 * per_send)) || fail "the fix was not sent again at the next minute"
+  resent=$(sed -n "$((per_send + 1))p" datagrams.txt)
+  [ "$resent" = "$first" ] || fail "the resend differs: $resent / $first"
 
-# The plotter goes away: sending to a port nobody listens on changes nothing.
-kill "$PLOTTER"
-keeps_recording "plotter gone"
-keeps_recording "plotter gone, a minute on"
-stop_program
-cd ..
+  # The plotter goes away: sending to a port nobody listens on changes nothing.
+  kill "$PLOTTER"
+  keeps_recording "plotter gone"
+  keeps_recording "plotter gone, a minute on"
+  stop_program
+  cd ..
+}
 
-# --- An address that cannot be looked up: told once, the run goes on.
-mkdir nowhere && cd nowhere
-WORK=$PWD make_device 1
-WORK=$PWD make_device 2
-printf '[bridge]\nudp = bridge.invalid:10110\n' >bronvelt.conf
-survey_and_fix 150
-told() { grep -q '^ BRIDGE FEED: CANNOT SEND TO bridge.invalid:10110: ' out.txt; }
-wait_for 30 told || fail "the failed send was not told: $(tail -3 out.txt)"
-keeps_recording "address not found"
-keeps_recording "address not found, a minute on"
-[ "$(grep -c 'BRIDGE FEED: CANNOT SEND' out.txt)" -eq 1 ] || fail "the failure was told more than once: $(grep 'BRIDGE FEED' out.txt)"
-grep -q '^ WHALE FIX 1: ' out.txt || fail "no fix report: $(tail -3 out.txt)"
-import -window root nowhere.png
-[ -n "${BRIDGE_FEED_PNG:-}" ] && cp nowhere.png "$BRIDGE_FEED_PNG"
-stop_program
-echo "bridge feed: all checks passed"
+# An address that cannot be looked up: told once, the run goes on.
+unresolvable() {
+  mkdir nowhere && cd nowhere
+  WORK=$PWD make_device 1
+  WORK=$PWD make_device 2
+  printf '[bridge]\nudp = bridge.invalid:10110\n' >bronvelt.conf
+  survey_and_fix 150
+  told() { grep -q '^ BRIDGE FEED: CANNOT SEND TO bridge.invalid:10110: ' out.txt; }
+  wait_for 30 told || fail "the failed send was not told: $(tail -3 out.txt)"
+  keeps_recording "address not found"
+  keeps_recording "address not found, a minute on"
+  [ "$(grep -c 'BRIDGE FEED: CANNOT SEND' out.txt)" -eq 1 ] || fail "the failure was told more than once: $(grep 'BRIDGE FEED' out.txt)"
+  grep -q '^ WHALE FIX 1: ' out.txt || fail "no fix report: $(tail -3 out.txt)"
+  import -window root nowhere.png
+  [ -n "${BRIDGE_FEED_PNG:-}" ] && cp nowhere.png "$BRIDGE_FEED_PNG"
+  stop_program
+}
+
+runs=("$@")
+[ ${#runs[@]} -gt 0 ] || runs=(listening unresolvable)
+for run in "${runs[@]}"; do
+  case $run in
+    listening | unresolvable) "$run" ;;
+    *) fail "no run '$run' (listening, unresolvable)" ;;
+  esac
+done
+echo "bridge feed (${runs[*]}): all checks passed"

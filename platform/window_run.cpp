@@ -152,6 +152,11 @@ int run_application(int argc, char** argv, void (*main_program)()) {
   while (std::chrono::steady_clock::now() < deadline && !gui.area->isVisible())
     app.processEvents(QEventLoop::AllEvents, 50);
   app.processEvents(QEventLoop::AllEvents, 100);
+  // A library that calls exit() (the X connection lost, say) would run the
+  // static destructors under the main program's feet: the grouping, the
+  // record files and the devices would go while its thread still uses them.
+  // Such an end takes the same safe path as ours, with the library's status.
+  on_exit([](int status, void*) { end_program(status); }, nullptr);
   std::thread(run_main_program, main_program).detach();
   const int status = app.exec();
   end_program(status);

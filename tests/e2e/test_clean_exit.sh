@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every program of the build ends with status 0 after a normal run: each
 # benchmark (a very short run of each), and the real program in test mode
-# after SIGTERM, SIGINT and the operator closing its window.
+# after SIGTERM, SIGINT and the operator closing its window; status 1, and
+# no crash, when the X server goes away under it.
 source "$(dirname "$0")/lib.sh"
 cd "$WORK"
 
@@ -17,6 +18,7 @@ for bench in "$BUILD_DIR"/bench_*; do
 done
 
 start_x
+XVFB=${E2E_PIDS[-1]}
 make_device 1
 export BRONVELT_NO_DIALOGS=1
 export QT_QPA_PLATFORM=xcb
@@ -56,4 +58,12 @@ frame=$(xdotool search --sync --onlyvisible --name '^Quolmira$' | head -1)
 [ -n "$frame" ] || fail "no frame window"
 xdotool windowactivate --sync "$frame" key --clearmodifiers alt+F4
 ended_with close 0
+
+# The X server dies: the window library ends the process with exit(1), and
+# the end must not tear the program down under its running main loop (once
+# a segfault, from the grouping's destructor). Last, as it takes X with it.
+run_program xdied.out
+kill "$XVFB"
+ended_with xdied 1
+tail -c 1 VELT0904.315 | od -An -c | grep -q '\\n' || fail "xdied: the track file ends in a broken line"
 echo "clean exits: all checks passed"

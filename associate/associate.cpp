@@ -428,10 +428,12 @@ std::vector<std::pair<double, double>> Associator::State::group_points(const Gro
 
 // FIX_WHALE of the bearings NUMBERS pointed at the group's points in turn
 // (the fit weighs the mirror side itself; the other point serves when the
-// first one's lines do not take in every bearing); true with the first
-// honest fit of them all (a verdict, no POOR FIT, every bearing used) in FIX.
+// first one's lines do not take in every bearing, and the fit is not run at
+// all for a point that misses one); true with the first honest fit of them
+// all (a verdict, no POOR FIT, every bearing used) in FIX.
 bool Associator::State::fit_group(const Group& g, const std::vector<int>& numbers, WhaleFix& fix) const {
   FixRequest request = request_for(settings);
+  request.every_bearing = true;
   for (int k : numbers) {
     request.bearings.push_back(bearing(k));
     request.bearings.back().side = 0;
@@ -440,7 +442,10 @@ bool Associator::State::fit_group(const Group& g, const std::vector<int>& number
     request.lat = lat, request.lon = lon;
     WhaleFix tried;
     FIX_WHALE(request, tried);
-    if (tried.verdict == FixVerdict::NO_FIX || tried.poor || tried.n != static_cast<int>(numbers.size())) continue;
+    // A misfit is the bearings' own, wherever the fit starts: both sides
+    // were fitted.
+    if (tried.poor) return false;
+    if (tried.verdict == FixVerdict::NO_FIX) continue;
     fix = tried;
     return true;
   }

@@ -824,6 +824,10 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     index.push_back(i);
   }
   FIX.n = static_cast<int>(lines.size());
+  if (REQUEST.every_bearing && lines.size() < REQUEST.bearings.size()) {
+    no_fix(FIX, "a bearing passes farther from the point than the capture");
+    return;
+  }
   if (lines.size() < 3) {
     no_fix(FIX, FIX.stale > 0 ? "fewer than 3 bearings pass near the point while the ship's position was fresh"
                               : "fewer than 3 bearings pass near the point");

@@ -150,6 +150,8 @@ struct FixRequest {
   double depth_max_m = 1000;
   double swim_mps = 0.7;    // spread of each horizontal component of the whale's velocity, m/s; 0: still
   double array_depth_m = 10;  // the hydrophones' depth, metres
+  bool every_bearing = false;  // a fit only of all the bearings: NO_FIX at once when one passes farther than
+                               // the capture (the candidates' grouping, which chose its bearings already)
 };
 
 enum class FixVerdict { RESOLVED, AMBIGUOUS, OTHER_SIDE, NO_FIX };

@@ -257,6 +257,21 @@ TEST(WhaleFix, NoFixAndItsReason) {
     r.sigma = 0;
     cases.push_back({"no bearing error", r, "must be positive"});
   }
+  // A fit asked of every bearing, one of whose lines pass 8 nm from the
+  // point: refused before fitting; without the demand the others fit.
+  FixRequest stray = base.request;
+  const Point far_origin = encounter::travel({stray.lat, stray.lon}, 0, 8);
+  stray.bearings.push_back(stray.bearings.back());
+  stray.bearings.back().lat = far_origin.lat;
+  stray.bearings.back().lon = far_origin.lon;
+  stray.bearings.back().axis = 0;
+  stray.bearings.back().cone = 90;
+  WhaleFix without_demand;
+  FIX_WHALE(stray, without_demand);
+  EXPECT_NE(without_demand.verdict, FixVerdict::NO_FIX) << without_demand.reason;
+  EXPECT_EQ(without_demand.n, static_cast<int>(stray.bearings.size()) - 1);
+  stray.every_bearing = true;
+  cases.push_back({"every bearing asked for, one passing far", stray, "farther from the point than the capture"});
   for (const Case& c : cases) {
     WhaleFix fix;
     FIX_WHALE(c.request, fix);

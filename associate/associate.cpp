@@ -38,8 +38,10 @@ constexpr double SEED_MIN_RUN_NM = 0.05;
 // Other waiting bearings on the pair's line needed to start a segment.
 constexpr int SEED_SUPPORT = 2;
 // The gate: a bearing meets a prediction when its residual is within
-// GATE times the spread of bearing and prediction together.
-constexpr double GATE = 3.0;
+// GATE times the spread of bearing and prediction together (2.75 rather
+// than 3 took in fewer of another whale's bearings and split fewer whales
+// on the simulated sea).
+constexpr double GATE = 2.75;
 // The square term's prior spread, as a share of b^2: a whale crossing the
 // track at a quarter of the ship's speed bends the line about this much.
 constexpr double BEND_PRIOR = 0.5;
@@ -93,6 +95,9 @@ struct Segment {
   double first = 0, last = 0;                 // times of its first and newest bearing
   double coef[3] = {0, 0, 0};                 // cot(c) = coef[0] + coef[1] s + coef[2] s^2
   double cov[3][3] = {};                      // their covariance
+  bool swim = false;                          // the whale's model: cot(c) = (p + q s) / sqrt(1 + b s + c s^2)
+  double th[4] = {0, 0, 0, 0};                // p, q, b, c
+  double cov4[4][4] = {};                     // their covariance
   double chisq = 0;                           // of the cones about the fitted line
 };
 
@@ -120,27 +125,34 @@ void cot_and_weight(double cone, double sigma, double& y, double& w) {
   w = 1.0 / (sd * sd);
 }
 
-// Solves the 3 x 3 symmetric system; false when singular. INV gets the inverse.
-bool invert3(const double m[3][3], double inv[3][3]) {
-  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  if (!(std::fabs(det) > 1e-300)) return false;
-  inv[0][0] = (m[1][1] * m[2][2] - m[1][2] * m[2][1]) / det;
-  inv[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) / det;
-  inv[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) / det;
-  inv[1][0] = (m[1][2] * m[2][0] - m[1][0] * m[2][2]) / det;
-  inv[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) / det;
-  inv[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) / det;
-  inv[2][0] = (m[1][0] * m[2][1] - m[1][1] * m[2][0]) / det;
-  inv[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) / det;
-  inv[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
+// The inverse of the N x N matrix M by Gauss-Jordan elimination with
+// partial pivoting; false when it is singular.
+template <int N>
+bool invert(const double (&m)[N][N], double (&inv)[N][N]) {
+  double a[N][2 * N];
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < 2 * N; ++j) a[i][j] = j < N ? m[i][j] : (j - N == i ? 1 : 0);
+  for (int i = 0; i < N; ++i) {
+    int p = i;
+    for (int r = i + 1; r < N; ++r)
+      if (std::fabs(a[r][i]) > std::fabs(a[p][i])) p = r;
+    if (!(std::fabs(a[p][i]) > 1e-300)) return false;
+    for (int j = 0; j < 2 * N; ++j) std::swap(a[i][j], a[p][j]);
+    for (int r = 0; r < N; ++r)
+      if (r != i) {
+        const double f = a[r][i] / a[i][i];
+        for (int j = 0; j < 2 * N; ++j) a[r][j] -= f * a[i][j];
+      }
+  }
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) inv[i][j] = a[i][j + N] / a[i][i];
   return true;
 }
 
 // Weighted least squares of cot(c) on (1, s, s^2) over the points (s, cone):
 // the square term held near 0 by its prior (spread BEND_PRIOR b^2 from a
-// straight line's b first; with two points, held at 0).
+// straight line's b first; with two points, held at 0). The line of a seed,
+// and the start of a segment's own model (fit_swim).
 bool fit_line(const std::vector<std::pair<double, double>>& points, double sigma, Segment& seg) {
   double bend_precision = 1e12;
   for (int pass = 0; pass < 2; ++pass) {
@@ -156,7 +168,7 @@ bool fit_line(const std::vector<std::pair<double, double>>& points, double sigma
     }
     m[2][2] += bend_precision;
     double inv[3][3];
-    if (!invert3(m, inv)) return false;
+    if (!invert(m, inv)) return false;
     for (int i = 0; i < 3; ++i) seg.coef[i] = inv[i][0] * v[0] + inv[i][1] * v[1] + inv[i][2] * v[2];
     std::copy(&inv[0][0], &inv[0][0] + 9, &seg.cov[0][0]);
     seg.chisq = 0;
@@ -169,8 +181,127 @@ bool fit_line(const std::vector<std::pair<double, double>>& points, double sigma
   return true;
 }
 
+// The steady whale's line on a straight leg: with the whale at along-track
+// s_w + v_a t and across x + v_c t, dz below, and s = u t the array's run,
+// cot(c) = (s_w + v_a t - s) / sqrt((x + v_c t)^2 + dz^2), which is
+// (p + q s) / sqrt(1 + b s + c s^2). The swimming across bends it; b and c
+// are held near 0 by priors scaled to a crossing at CROSS_SHARE of the
+// ship's speed at the whale's distance 1 / |q| (b's spread 2 CROSS_SHARE |q|,
+// c's CROSS_SHARE^2 q^2). Fitted by Levenberg-Marquardt from the straight
+// line, from SWIM_FROM bearings on (fewer keep the line). A straight line
+// with a square term misfits (at 1 %) a third of the simulated whales'
+// legs; 0.08 is about half the swimming the fit's prior allows.
+constexpr double CROSS_SHARE = 0.08;
+constexpr std::size_t SWIM_FROM = 5;
+
+// cot(c) of the model TH at S, and its gradient in TH when GRAD is given.
+double swim_cot(const double* th, double s, double* grad) {
+  const double d = 1 + th[2] * s + th[3] * s * s;
+  const double root = std::sqrt(std::max(d, 1e-6));
+  const double num = th[0] + th[1] * s;
+  const double y = num / root;
+  if (grad) {
+    grad[0] = 1 / root;
+    grad[1] = s / root;
+    grad[2] = -0.5 * y * s / std::max(d, 1e-6);
+    grad[3] = -0.5 * y * s * s / std::max(d, 1e-6);
+  }
+  return y;
+}
+
+// The segment's own model fitted to the points (s, cone), from the straight
+// line; the line stands (seg.swim false) when the model's system is singular.
+bool fit_swim(const std::vector<std::pair<double, double>>& points, double sigma, Segment& seg) {
+  // Start from the straight line.
+  if (!fit_line(points, sigma, seg)) return false;
+  seg.swim = false;
+  double th[4] = {seg.coef[0], seg.coef[1], 0, 0};
+  const bool bend = points.size() >= SWIM_FROM;
+  auto misfit = [&](const double* t, double prior_b, double prior_c) {
+    double chi = 0;
+    for (auto [s, cone] : points) {
+      double y, w;
+      cot_and_weight(cone, sigma, y, w);
+      const double r = y - swim_cot(t, s, nullptr);
+      chi += w * r * r;
+    }
+    return chi + prior_b * t[2] * t[2] + prior_c * t[3] * t[3];
+  };
+  double pb = 1e12, pc = 1e12;
+  double lambda = 1e-3;
+  for (int it = 0; it < 20; ++it) {
+    if (bend) {
+      const double inv_rho = std::max(std::fabs(th[1]), 1.0 / RHO_MAX_NM);
+      const double sb = 2 * CROSS_SHARE * inv_rho, sc = std::pow(CROSS_SHARE * inv_rho, 2);
+      pb = 1 / (sb * sb), pc = 1 / (sc * sc);
+    }
+    double a[4][4] = {}, g[4] = {};
+    for (auto [s, cone] : points) {
+      double y, w, grad[4];
+      cot_and_weight(cone, sigma, y, w);
+      const double r = y - swim_cot(th, s, grad);
+      for (int i = 0; i < 4; ++i) {
+        g[i] += w * grad[i] * r;
+        for (int j = 0; j < 4; ++j) a[i][j] += w * grad[i] * grad[j];
+      }
+    }
+    a[2][2] += pb, a[3][3] += pc;
+    g[2] -= pb * th[2], g[3] -= pc * th[3];
+    const double before = misfit(th, pb, pc);
+    double inv[4][4], damped[4][4];
+    std::copy(&a[0][0], &a[0][0] + 16, &damped[0][0]);
+    for (int i = 0; i < 4; ++i) damped[i][i] *= 1 + lambda;
+    if (!invert(damped, inv)) return true;
+    double step[4] = {0, 0, 0, 0}, trial[4];
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) step[i] += inv[i][j] * g[j];
+      trial[i] = th[i] + step[i];
+    }
+    bool ok = true;
+    for (auto [s, cone] : points) ok &= 1 + trial[2] * s + trial[3] * s * s > 1e-3;
+    if (ok && misfit(trial, pb, pc) <= before) {
+      std::copy(trial, trial + 4, th);
+      lambda = std::max(lambda / 10, 1e-9);
+      double size = 0;
+      for (double x : step) size = std::max(size, std::fabs(x));
+      if (size < 1e-9) break;
+    } else {
+      lambda *= 10;
+      if (lambda > 1e6) break;
+    }
+  }
+  // The covariance at the end.
+  double a[4][4] = {};
+  for (auto [s, cone] : points) {
+    double y, w, grad[4];
+    cot_and_weight(cone, sigma, y, w);
+    swim_cot(th, s, grad);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) a[i][j] += w * grad[i] * grad[j];
+  }
+  a[2][2] += pb, a[3][3] += pc;
+  if (!invert(a, seg.cov4)) return true;
+  seg.swim = true;
+  std::copy(th, th + 4, seg.th);
+  seg.coef[0] = th[0], seg.coef[1] = th[1];
+  seg.chisq = 0;
+  for (auto [s, cone] : points) seg.chisq += std::pow((cone - cone_of(swim_cot(th, s, nullptr))) / sigma, 2);
+  return true;
+}
+
 // The cone the segment predicts at S and the spread of that prediction, degrees.
 void predict(const Segment& seg, double s, double& cone, double& spread) {
+  if (seg.swim) {
+    double grad[4];
+    const double y = swim_cot(seg.th, s, grad);
+    double var = 0;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) var += grad[i] * seg.cov4[i][j] * grad[j];
+    cone = cone_of(y);
+    const double sin2 = std::pow(std::sin(rad(cone)), 2);
+    spread = deg(std::sqrt(std::max(var, 0.0)) * sin2);
+    return;
+  }
   const double f[3] = {1, s, s * s};
   double y = 0, var = 0;
   for (int i = 0; i < 3; ++i) {
@@ -277,14 +408,17 @@ bool Associator::State::refit_segment(Segment& seg) {
   if (seg.members.empty()) return false;
   seg.first = bearing(seg.members.front()).time;
   seg.last = bearing(seg.members.back()).time;
-  return fit_line(points, settings.sigma, seg);
+  return fit_swim(points, settings.sigma, seg);
 }
 
 // Refits the segment; false when its cones spread about its line more than
-// SIGMA explains (the chi-square test at 1 %, from 5 bearings on).
+// SIGMA explains (the chi-square test at 1 %, from 5 bearings on). The
+// line's two free terms take two degrees of freedom; the bend's, held by
+// their priors, next to none (with n - 3 one whale's fifth bearing on a
+// straight leg was refused once in forty, and its leg split in two).
 bool Associator::State::fits_line(Segment& seg) {
   const int n = static_cast<int>(seg.members.size());
-  return refit_segment(seg) && (n <= 4 || seg.chisq <= CHISQ_POINT(0.99, n - 3));
+  return refit_segment(seg) && (n <= 4 || seg.chisq <= CHISQ_POINT(0.99, n - 2));
 }
 
 // Joins the bearing to the segment of its leg that predicts it best within

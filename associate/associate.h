@@ -16,10 +16,14 @@
 //     cot(c) = (s_w - s) / rho,
 // a straight line in (s, cot c) whatever the whale's side and depth. So the
 // bearings of one leg are grouped before their side is known: a group of one
-// leg is a SEGMENT, its model cot(c) = a + b s + g s^2 fitted by weighted
-// least squares (weights sin^4(c) / sigma^2, the error of cot(c)); the
-// square term, held small by a prior scaled to b^2, takes up a whale swimming
-// across the track, which bends the line slowly. A new bearing joins the
+// leg is a SEGMENT. A whale swimming steadily bends the line: with its
+// distance from the array's line changing as it swims across,
+//     cot(c) = (p + q s) / sqrt(1 + b s + c s^2),
+// the segment's model, fitted by Levenberg-Marquardt with the errors of
+// cot(c) (weights sin^4(c) / sigma^2), b and c held near 0 by priors
+// scaled to a crossing at a twelfth of the ship's speed at the whale's
+// distance; the straight line of a seed starts it, and stands below 5
+// bearings. A new bearing joins the
 // segment of its leg whose prediction it meets best within the gate (its
 // residual against sigma and the prediction's own spread), unless the
 // segment's cones would then spread about its line more than sigma explains
@@ -52,8 +56,9 @@
 // that makes a candidate's fit dishonest leaves it again and waits.
 //
 // Work per bearing: the segments of its leg are predicted (a few numbers
-// each); only when it joins none are the waiting bearings of its leg in the
-// last 15 minutes tried in pairs with it; FIX_WHALE runs for the group that
+// each) and those whose gate it meets refitted with it; only when it joins
+// none are the waiting bearings of its leg in the last 10 minutes tried in
+// pairs with it; FIX_WHALE runs for the group that
 // grew (once for each side while the side is open) and, for a young segment
 // of a new leg, for each group that ended within 10 minutes before it.
 // A group reaching `propose_at` is fitted with at most 3 standing candidates
@@ -68,16 +73,22 @@
 // its side open (AMBIGUOUS); across a turn the cones leave the whale's depth
 // and swimming free enough that a whale that starts calling just after a
 // turn may be joined to one that stopped just before it.
-// The sea matters: on the table test's fixed seed the candidates score
-// purity 0.94, completeness 0.80, recall 0.99, extra 0.15 per whale, region
-// 0.85; over seven seeds of the same simulated sea (docs/verification.md)
-// purity 0.84 to 0.94, completeness 0.68 to 0.80, recall 0.90 to 0.99,
-// extra 0.15 to 0.38, region 0.65 to 0.85. The regions miss mostly through
-// a stray bearing: one of another whale or clutter in a group of one leg can
-// settle its side (the fit, sure of what its bearings say, takes the one
-// bearing that one side reads as the turn that tells the side), and a group
-// of few bearings on a short stretch of one leg holds its whale less often
-// than its 95 % says. Tries that did not pay: taking a turn's bearings into
+// The sea matters: one simulated sea of 24 surveys scores the region from
+// 0.65 to 0.85 with its luck. Over the table test's four seas (96 surveys)
+// the candidates score purity 0.90, completeness 0.76, recall 0.94, extra
+// 0.24 per whale, region 0.74; over 72 seas (1,728 surveys, see
+// docs/verification.md) 0.88, 0.73, 0.93, 0.24 and 0.77.
+// Where the regions miss: half the whales' largest candidates hold at least
+// one bearing of another whale or clutter, and those hold their whale in
+// 58 % against 94 % for the pure ones. Other whales' bearings outnumber
+// clutter seven to one; half of them lie within 6 degrees of the
+// candidate's own whale's true cone at their time (nothing in the cones
+// tells them apart), and a quarter of the candidates end in another whale's
+// bearings (its line took over where the first whale's own bearings, bent
+// by its swimming, missed the gate). The joins across turns cost regions
+// too: with none the regions would hold their whale in 0.84, but a whale
+// would be split into 1.6 candidates.
+// Tries that did not pay: taking a turn's bearings into
 // the candidate whose fit explains them (completeness up by 0.04, but the
 // regions then hold the whale less often: 0.81 down to 0.66), the same with
 // the side kept as it was unless several bearings settle it and a gate of
@@ -86,14 +97,18 @@
 // raises its candidate's chi-square by more than one bearing's 99 % point
 // (better on one seed, worse on another), a fit that allows a share of its
 // bearings to be no whale's (0.02 more regions holding their whale, but the
-// fits of groups that do not settle took five times as long), and letting
-// a grown candidate of one leg join an elder one as a new group does (0.01
-// to 0.02 fewer extra candidates a whale for three more fits a bearing), and
-// segments fitted with a steady swimmer's own curve, (p + q s) /
-// sqrt(1 + b s + c s^2), in place of the square term (a third of the
-// simulated whales' legs misfit a straight line at 1 %, and fewer whales
-// were split: 0.215 extra candidates a whale instead of 0.261; but the
-// regions held their whale less often, 0.731 instead of 0.748).
+// fits of groups that do not settle took five times as long), letting a
+// grown candidate of one leg join an elder one as a new group does (0.01
+// to 0.02 fewer extra candidates a whale for three more fits a bearing),
+// holding out a bearing that two segments' gates take (purity up by 0.01,
+// completeness down by 0.03), joining across a turn by the Bayes factor of
+// the joint fit's evidence over the parts' (with a whale's prior area of
+// 12.6 square miles no threshold did better than the chi-square cost),
+// parting a segment into two lines (a segment of two whales fits one line
+// as well as a pure one: its chi-square stays below n - 3), refusing
+// bearings the candidate's own fit does not predict (no change: the
+// regions of one leg are wide), and the constants above swept one by one
+// (the figures moved by 0.03 at most).
 #pragma once
 
 #include <memory>

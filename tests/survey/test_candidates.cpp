@@ -236,46 +236,52 @@ void sail(std::mt19937& random, int k, std::vector<AssociateBearing>& bearings, 
 
 TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   ScratchDir scratch("bronvelt-candidates");
-  // CANDIDATES_SEED and CANDIDATES_SURVEYS measure other seas of the same
-  // kind (see docs/verification.md); the floors below are for this seed.
+  // Four seas of 24 surveys each: one sea's figures swing by several
+  // hundredths with its luck (the region from 0.69 to 0.85 over these four),
+  // too much to tell a better grouping from a worse. CANDIDATES_SEED (one
+  // sea) and CANDIDATES_SURVEYS measure other seas of the same kind (see
+  // docs/verification.md); the floors below are for these four.
   const char* seed_text = std::getenv("CANDIDATES_SEED");
   const char* surveys_text = std::getenv("CANDIDATES_SURVEYS");
-  std::mt19937 random(seed_text ? std::strtoul(seed_text, nullptr, 10) : 20261215);
+  std::vector<unsigned long> seeds = {20261215, 777, 4242, 99};
+  if (seed_text) seeds = {std::strtoul(seed_text, nullptr, 10)};
   const int surveys = surveys_text ? std::atoi(surveys_text) : SURVEYS;
   Score grouped, naive;
   int proposed_total = 0;
-  for (int k = 0; k < surveys; ++k) {
-    std::vector<AssociateBearing> bearings;
-    std::vector<simulated::Truth> truth;
-    ASSERT_NO_FATAL_FAILURE(sail(random, k, bearings, truth));
-    const std::vector<Candidate> candidates = ASSOCIATE_ALL(bearings, AssociateSettings{});
-    proposed_total += static_cast<int>(candidates.size());
-    score(candidates, truth, grouped);
-    score(by_time_gaps(bearings), truth, naive);
+  for (unsigned long seed : seeds) {
+    std::mt19937 random(seed);
+    for (int k = 0; k < surveys; ++k) {
+      std::vector<AssociateBearing> bearings;
+      std::vector<simulated::Truth> truth;
+      ASSERT_NO_FATAL_FAILURE(sail(random, k, bearings, truth));
+      const std::vector<Candidate> candidates = ASSOCIATE_ALL(bearings, AssociateSettings{});
+      proposed_total += static_cast<int>(candidates.size());
+      score(candidates, truth, grouped);
+      score(by_time_gaps(bearings), truth, naive);
+    }
   }
-  const double hours = surveys * DURATION / 3600;
-  std::printf("%d surveys of 2 hours, %d whales heard at least %d times, %d candidates\n", surveys, grouped.whales,
+  const int sailed = surveys * static_cast<int>(seeds.size());
+  const double hours = sailed * DURATION / 3600;
+  std::printf("%d surveys of 2 hours, %d whales heard at least %d times, %d candidates\n", sailed, grouped.whales,
               EVALUATED_FROM, proposed_total);
   grouped.print("candidates", hours);
   naive.print("grouped by time gaps", hours);
 
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
-  // region holding the whale in 90 %. Recall and false candidates reach
-  // them; the others fall short on this sea (about 94 %, 80 %, 0.15 and 85 %:
-  // whales whose cones run within a few degrees of each other on a leg
-  // share a group, the bearings taken while the array swings through a turn
-  // belong to no leg, and a turn the join cannot bridge splits a whale).
-  // The floors below hold what the grouping reaches now, so that it gets no
-  // worse while those goals stay open. This seed's sea is a kind one: on
-  // other seeds the grouping scores lower on every count but false
-  // candidates (see the limits in associate.h).
-  EXPECT_GE(grouped.found, 0.95 * grouped.whales);
+  // region holding the whale in 90 %. Only false candidates reach theirs on
+  // these seas (the others are about 0.90, 0.76, 0.94, 0.24 and 0.74):
+  // whales whose cones run within a few degrees of each other on a leg share
+  // a group, the bearings taken while the array swings through a turn belong
+  // to no leg, and a turn the join cannot bridge splits a whale. The floors
+  // below hold what the grouping reaches now, so that it gets no worse while
+  // those goals stay open.
   EXPECT_LE(grouped.false_candidates, hours / 10);
-  EXPECT_GE(grouped.pure, 0.93 * grouped.in_candidates);
-  EXPECT_GE(grouped.gathered, 0.78 * grouped.whale_bearings);
-  EXPECT_LE(grouped.extra, 0.2 * grouped.whales);
-  EXPECT_GE(grouped.held, 0.83 * grouped.found);
+  EXPECT_GE(grouped.found, 0.93 * grouped.whales);
+  EXPECT_GE(grouped.pure, 0.89 * grouped.in_candidates);
+  EXPECT_GE(grouped.gathered, 0.75 * grouped.whale_bearings);
+  EXPECT_LE(grouped.extra, 0.26 * grouped.whales);
+  EXPECT_GE(grouped.held, 0.73 * grouped.found);
 }
 
 }  // namespace

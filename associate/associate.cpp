@@ -75,6 +75,16 @@ constexpr double GROUP_CAPTURE_NM = 3.0;
 // candidates near it, so that the work per bearing stays bounded however
 // many whales call.
 constexpr std::size_t MERGE_REFITS = 3;
+// A whale whose own bearings, bent by its swimming, missed its segment's
+// gate leaves the segment to another whale's bearings along its line, and
+// its own start a new segment. When that segment joins the candidate it
+// continues, the candidate's newest bearings on the leg that keep the two
+// pieces off one line (at most MERGE_CUT) go back to waiting: a quarter of
+// the candidates ended in another whale's bearings. On 48 simulated seas
+// not used to choose it, 3 split fewer whales (0.209 extra candidates a
+// whale instead of 0.232) and the regions held their whale more often
+// (0.776 instead of 0.769); 6 no better.
+constexpr std::size_t MERGE_CUT = 3;
 
 struct Item {
   AssociateBearing b;
@@ -715,31 +725,48 @@ bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std:
   Group* best = nullptr;
   WhaleFix best_fix;
   Segment best_leg;
+  std::vector<int> best_cut;
   double best_cost = JOIN_CHISQ;
   std::vector<int> mine, theirs;
   members_of(g, mine);
   for (auto [distance, h] : near) {
-    // On the same leg the two pieces must lie on one line.
+    // On the same leg the two pieces must lie on one line: the elder's
+    // newest bearings on the leg (up to MERGE_CUT) may be left out for it.
     Segment merged;
     double s;
     const bool same_leg = on_leg(h->legs.back(), bearing(young.members.front()), s);
+    std::vector<int> cut;
     if (same_leg) {
-      merged = h->legs.back();
-      merged.members.insert(merged.members.end(), young.members.begin(), young.members.end());
-      std::sort(merged.members.begin(), merged.members.end(), by_time());
-      if (!fits_line(merged)) continue;
+      const Segment& base = h->legs.back();
+      const std::size_t most = std::min(MERGE_CUT, base.members.size() > 4 ? base.members.size() - 4 : 0);
+      bool lies = false;
+      for (std::size_t k = 0; k <= most && !lies; ++k) {
+        merged = base;
+        merged.members.resize(base.members.size() - k);
+        cut.assign(base.members.end() - static_cast<long>(k), base.members.end());
+        merged.members.insert(merged.members.end(), young.members.begin(), young.members.end());
+        std::sort(merged.members.begin(), merged.members.end(), by_time());
+        lies = fits_line(merged);
+      }
+      if (!lies) continue;
     }
     members_of(*h, theirs);
+    for (int k : cut) theirs.erase(std::remove(theirs.begin(), theirs.end(), k), theirs.end());
+    // The elder's own chi-square, the share of the bearings left out taken off.
+    const double kept = h->stands.members.empty()
+                            ? 1.0
+                            : double(h->stands.members.size() - cut.size()) / double(h->stands.members.size());
     theirs.insert(theirs.end(), mine.begin(), mine.end());
     std::sort(theirs.begin(), theirs.end(), by_time());
     WhaleFix fix;
     if (!fit_group(*h, theirs, fix) || fix.rms > JOIN_RMS * settings.sigma) continue;
-    const double cost = fix.chisq - own.chisq - h->stands.fix.chisq + swim_cost(fix);
-    if (cost < best_cost) best_cost = cost, best = h, best_fix = fix, best_leg = same_leg ? merged : Segment{};
+    const double cost = fix.chisq - own.chisq - kept * h->stands.fix.chisq + swim_cost(fix);
+    if (cost < best_cost) best_cost = cost, best = h, best_fix = fix, best_leg = same_leg ? merged : Segment{}, best_cut = cut;
   }
   if (!best) return false;
   Group& elder = *best;
   for (int k : mine) items.at(k).group = elder.id;
+  for (int k : best_cut) items.at(k).group = 0;
   if (!best_leg.members.empty()) {
     elder.legs.back() = best_leg;
   } else {

@@ -50,7 +50,9 @@
 // both semi-major axes of its own, at most 3 of them, the nearest first,
 // are fitted with it, and the cheapest joint fit that is honest and costs
 // at most 8 as above takes it (on the same leg, only when both pieces lie on
-// one line).
+// one line, once up to 3 of the candidate's newest bearings on the leg are
+// left out: another whale's that took over the line, they go back to
+// waiting).
 // A group's candidate keeps its number while it grows; when two candidates'
 // groups are joined the younger one is absorbed into the elder. A bearing
 // that makes a candidate's fit dishonest leaves it again and waits.

@@ -77,14 +77,17 @@ constexpr double GROUP_CAPTURE_NM = 3.0;
 constexpr std::size_t MERGE_REFITS = 3;
 // A whale whose own bearings, bent by its swimming, missed its segment's
 // gate leaves the segment to another whale's bearings along its line, and
-// its own start a new segment. When that segment joins the candidate it
-// continues, the candidate's newest bearings on the leg that keep the two
-// pieces off one line (at most MERGE_CUT) go back to waiting: a quarter of
-// the candidates ended in another whale's bearings. On 48 simulated seas
-// not used to choose it, 3 split fewer whales (0.209 extra candidates a
-// whale instead of 0.232) and the regions held their whale more often
-// (0.776 instead of 0.769); 6 no better.
-constexpr std::size_t MERGE_CUT = 3;
+// its own start a new segment: a quarter of the candidates ended in
+// another whale's bearings, and most whales split on one leg had a
+// candidate holding another whale's bearings there. When the new segment
+// joins the candidate it continues, the candidate's bearings on the leg
+// that keep the two pieces off one line go back to waiting, the one the
+// joined line reads worst first, at most MERGE_CUT of them. On 48
+// simulated seas not used to choose it, leaving out the newest 3 split
+// fewer whales (0.209 extra candidates a whale instead of 0.232) and the
+// regions held their whale more often (0.776 instead of 0.769); the worst
+// read 5 split fewer again (0.195) and held as often (0.780).
+constexpr std::size_t MERGE_CUT = 5;
 
 struct Item {
   AssociateBearing b;
@@ -730,8 +733,8 @@ bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std:
   std::vector<int> mine, theirs;
   members_of(g, mine);
   for (auto [distance, h] : near) {
-    // On the same leg the two pieces must lie on one line: the elder's
-    // newest bearings on the leg (up to MERGE_CUT) may be left out for it.
+    // On the same leg the two pieces must lie on one line: up to MERGE_CUT
+    // of the elder's bearings on the leg may be left out for it.
     Segment merged;
     double s;
     const bool same_leg = on_leg(h->legs.back(), bearing(young.members.front()), s);
@@ -739,13 +742,24 @@ bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std:
     if (same_leg) {
       const Segment& base = h->legs.back();
       const std::size_t most = std::min(MERGE_CUT, base.members.size() > 4 ? base.members.size() - 4 : 0);
-      bool lies = false;
-      for (std::size_t k = 0; k <= most && !lies; ++k) {
-        merged = base;
-        merged.members.resize(base.members.size() - k);
-        cut.assign(base.members.end() - static_cast<long>(k), base.members.end());
-        merged.members.insert(merged.members.end(), young.members.begin(), young.members.end());
-        std::sort(merged.members.begin(), merged.members.end(), by_time());
+      merged = base;
+      merged.members.insert(merged.members.end(), young.members.begin(), young.members.end());
+      std::sort(merged.members.begin(), merged.members.end(), by_time());
+      bool lies = fits_line(merged);
+      while (!lies && cut.size() < most) {
+        // The elder's bearing the joined line reads worst leaves it.
+        int worst = -1;
+        double worst_miss = -1;
+        for (int k : base.members) {
+          if (std::find(cut.begin(), cut.end(), k) != cut.end()) continue;
+          double sk, cone, spread;
+          on_leg(merged, bearing(k), sk);
+          predict(merged, sk, cone, spread);
+          const double miss = std::fabs(bearing(k).cone - cone);
+          if (miss > worst_miss) worst_miss = miss, worst = k;
+        }
+        cut.push_back(worst);
+        merged.members.erase(std::remove(merged.members.begin(), merged.members.end(), worst), merged.members.end());
         lies = fits_line(merged);
       }
       if (!lies) continue;

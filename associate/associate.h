@@ -50,9 +50,9 @@
 // both semi-major axes of its own, at most 3 of them, the nearest first,
 // are fitted with it, and the cheapest joint fit that is honest and costs
 // at most 8 as above takes it (on the same leg, only when both pieces lie on
-// one line, once up to 3 of the candidate's newest bearings on the leg are
-// left out: another whale's that took over the line, they go back to
-// waiting).
+// one line, once up to 5 of the candidate's bearings on the leg that the
+// joined line reads worst are left out: another whale's that took over
+// the line, they go back to waiting).
 // A group's candidate keeps its number while it grows; when two candidates'
 // groups are joined the younger one is absorbed into the elder. A bearing
 // that makes a candidate's fit dishonest leaves it again and waits.
@@ -77,9 +77,9 @@
 // turn may be joined to one that stopped just before it.
 // The sea matters: one simulated sea of 24 surveys scores the region from
 // 0.65 to 0.85 with its luck. Over the table test's four seas (96 surveys)
-// the candidates score purity 0.90, completeness 0.76, recall 0.95, extra
-// 0.22 per whale, region 0.76; over 72 seas (1,728 surveys, see
-// docs/verification.md) 0.88, 0.73, 0.92, 0.21 and 0.78.
+// the candidates score purity 0.90, completeness 0.76, recall 0.94, extra
+// 0.20 per whale, region 0.76; over 72 seas (1,728 surveys, see
+// docs/verification.md) 0.88, 0.73, 0.92, 0.20 and 0.78.
 // Where the regions miss: half the whales' largest candidates hold at least
 // one bearing of another whale or clutter, and those hold their whale in
 // 58 % against 94 % for the pure ones. Other whales' bearings outnumber

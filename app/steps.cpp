@@ -1,8 +1,8 @@
 // The click step and the bearing step of the main loop. A click, key or
 // wheel notch is noted by the window layer's event thread (ui/mouse.cpp,
 // ui/keys.cpp) and handled here on the main program's thread; a bearing is
-// read from the device, drawn, handed to the grouping of candidate whales
-// and recorded.
+// read from the device, drawn, recorded and handed to the grouping of
+// candidate whales.
 #include "app/steps.h"
 
 #include "core/state.h"
@@ -40,8 +40,12 @@ void BEARING_STEP(int32_t BEARPORT) {
   if (BEAR == -999.0) return;  // nothing waiting, or a text that is not a number
 
   PLOT_NEW_BEARING();
-  ASSOCIATE_NEW_BEARING();
   RecordText OUTLINE;
   OUTLINE = BEARING_TEXT(BEAR);
   RECORD_EVENT(TRACK_AND_BACKUP, 'D', OUTLINE);
+  // The bearing's time is its record's: the live candidates list their
+  // bearings by it, and the replay and the offline tools know no other (the
+  // drawing's moment can fall a second earlier).
+  XSECXX[NBEAR] = NEWEST_RECORD_MOMENT();
+  ASSOCIATE_NEW_BEARING();
 }

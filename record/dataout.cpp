@@ -24,6 +24,7 @@
 
 #include "core/numfmt.h"
 #include "core/state.h"
+#include "platform/clock.h"
 #include "platform/stop.h"
 #include "record/appendline.h"
 #include "record/recordline.h"
@@ -49,6 +50,8 @@ void append_or_stop(const Text<12>& file, const std::string& line) {
   if (!why.empty()) stop_program("  ERROR:  UNABLE TO WRITE RECORD TO OUTPUT FILE " + name + " (" + why + ")");
 }
 
+int32_t newest_record_moment = 0;
+
 }  // namespace
 
 void DATAOUT(int16_t selector, char code, RecordText& text) {
@@ -57,6 +60,7 @@ void DATAOUT(int16_t selector, char code, RecordText& text) {
 
   int16_t year = 0, month = 0, day = 0;
   read_record_moment(year, month, day);
+  newest_record_moment = PACK_TIME(year, month, day, IHR, IMIN, ISEC);
   RecordFields fields;
   fields.number = NREC;
   fields.code = code;
@@ -83,6 +87,8 @@ void DATAOUT(int16_t selector, char code, RecordText& text) {
 
   text.blank();
 }
+
+int32_t NEWEST_RECORD_MOMENT() { return newest_record_moment; }
 
 bool RECORDS_KEPT() { return !REPLAY; }
 

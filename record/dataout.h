@@ -20,6 +20,10 @@ using RecordText = Text<120>;
 // then blanks `text`. A file that cannot be appended to stops the program.
 void DATAOUT(int16_t selector, char code, RecordText& text);
 
+// The moment stamped on the newest record DATAOUT wrote: packed local time
+// (as packed_clock_now), 0 before the first.
+int32_t NEWEST_RECORD_MOMENT();
+
 // False in replay mode: nothing is recorded then, the events replayed are on
 // file already and the output files are not open. This is the one place that
 // rule is decided; RECORD_EVENT and the whale fix file ask it.

@@ -77,6 +77,7 @@ void KEYBOARD_BEARING() {
   GET_BEARING(BEAR);
   if (prompt_was_answered() && BEAR > 0) {
     PLOT_NEW_BEARING();
+    XSECXX[NBEAR] = NEWEST_RECORD_MOMENT();  // its record's time, as for a device's bearing
     ASSOCIATE_NEW_BEARING();
   }
 }

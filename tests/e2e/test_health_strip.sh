@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The health strip on the real program in GPS mode, with the device simulator
 # as the receiver:
-# - on a clock ten times as fast, the receiver falls silent for 70 s: the GPS
+# - on a clock ten times as fast, the receiver falls silent for 90 s: the GPS
 #   item turns amber after 15 s and red after 60 s, and green when the
 #   sentences come again, each change told once, with the time, in the
 #   message area (standard output) and in GPS.ERR; the strip shows the colours
@@ -44,8 +44,9 @@ start_sim() {
   E2E_PIDS+=("$SIM")
 }
 
-# ---- The receiver silent for 70 s, from 40 s after its start.
-start_sim '@2026-03-15 09:04:50 x10' --gps dev2 --rmc --gps-silence 40,70
+# ---- The receiver silent for 90 s, from 40 s after its start: red for
+# about 30 s of the program's clock (3 s of ours) to be seen in.
+start_sim '@2026-03-15 09:04:50 x10' --gps dev2 --rmc --gps-silence 40,90
 start_program '@2026-03-15 09:04:50 x10' out.txt
 wait_for 20 test -s GPS.ERR || fail "no GPS.ERR: $(cat out.txt)"
 wait_for 10 strip_shows green.png "$GREEN" || fail "no green item in the strip"
@@ -54,7 +55,7 @@ told() { grep -c -- "$1" GPS.ERR || true; }
 back() { [ "$(told ' GPS POSITION BACK$')" -ge 1 ]; }
 red_told() { [ "$(told ' GPS POSITION [0-9]* S OLD$')" -ge 2 ]; }
 wait_for 30 red_told || fail "the GPS item did not turn red: $(cat GPS.ERR)"
-strip_shows red.png "$RED" || fail "no red item in the strip while the receiver is silent"
+wait_for 2 strip_shows red.png "$RED" || fail "no red item in the strip while the receiver is silent"
 wait_for 30 back || fail "the GPS item did not come back: $(cat GPS.ERR)"
 sleep 3  # 30 s of the program's clock: nothing more is told
 kill "$SIM"
@@ -71,10 +72,10 @@ mapfile -t lines < <(grep -E '^ [0-9]{2}:[0-9]{2}:[0-9]{2} GPS POSITION' GPS.ERR
 [ "${lines[2]:9}" = " GPS POSITION BACK" ] || fail "back line: ${lines[2]}"
 # The same lines on standard output, where the message area's lines go.
 for l in "${lines[@]}"; do grep -qxF -- "$l" out.txt || fail "not on standard output: $l"; done
-# The silence lasted 70 s of the program's clock between amber and back.
+# The silence lasted 90 s of the program's clock: amber after 15 s, back at 90.
 t() { local s=${1:1:8}; echo $((10#${s:0:2} * 3600 + 10#${s:3:2} * 60 + 10#${s:6:2})); }
 gap=$(($(t "${lines[2]}") - $(t "${lines[0]}")))
-[ "$gap" -ge 45 ] && [ "$gap" -le 65 ] || fail "amber to back took $gap s"
+[ "$gap" -ge 65 ] && [ "$gap" -le 85 ] || fail "amber to back took $gap s"
 grep -q 'BEARING' GPS.ERR && fail "the bearing device was told about: $(grep BEARING GPS.ERR)"
 # The same three changes in the fix file, item 1 (the GPS), with their
 # colours and the lines as told, at the times told.

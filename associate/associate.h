@@ -109,8 +109,13 @@
 // parting a segment into two lines (a segment of two whales fits one line
 // as well as a pure one: its chi-square stays below n - 3), refusing
 // bearings the candidate's own fit does not predict (no change: the
-// regions of one leg are wide), and the constants above swept one by one
-// (the figures moved by 0.03 at most).
+// regions of one leg are wide), a new segment taking an older segment's
+// recent bearings that its line predicts better (on 48 seas completeness
+// up by 0.011, recall by 0.006, but 0.022 more extra candidates a whale),
+// proposing a group only once its fit's chi-square is under twice its
+// degrees of freedom (extra candidates down to 0.17, recall down by
+// 0.012), and the constants above swept one by one (the figures moved by
+// 0.03 at most).
 #pragma once
 
 #include <memory>

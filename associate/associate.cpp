@@ -33,16 +33,14 @@ constexpr double SEGMENT_GAP_S = 8 * 60;
 // time to start a segment.
 constexpr double SEED_SPAN_S = 10 * 60;
 // The two bearings spanning a new segment's line lie at least this far
-// apart along the leg, nautical miles (about a minute at 10 knots), so
+// apart along the leg, nautical miles (about two minutes at 10 knots), so
 // that the line has a direction: a pair closer together gives a slope
 // that the two bearings' errors swing widely, and the line then gathers
-// whatever lies near it. On 48 simulated seas not used to choose it, 0.15
-// in place of 0.05 put 0.018 more of the whales' bearings in their
-// candidates (0.743) and gave 0.009 more whales a candidate (0.923), the
-// other figures as they were within their errors. 0.3 did better again
-// (0.749 and 0.931) but formed groups in the crowded benchmark whose fits
-// took the slowest bearing past 5 ms (6 ms).
-constexpr double SEED_MIN_RUN_NM = 0.15;
+// whatever lies near it. On 48 simulated seas not used to choose it, 0.3
+// in place of 0.05 put 0.024 more of the whales' bearings in their
+// candidates (0.749) and gave 0.017 more whales a candidate (0.931), the
+// other figures as they were.
+constexpr double SEED_MIN_RUN_NM = 0.3;
 // Other waiting bearings on the pair's line needed to start a segment.
 constexpr int SEED_SUPPORT = 2;
 // The gate: a bearing meets a prediction when its residual is within

@@ -33,14 +33,8 @@ constexpr double SEGMENT_GAP_S = 8 * 60;
 // time to start a segment.
 constexpr double SEED_SPAN_S = 10 * 60;
 // The two bearings spanning a new segment's line lie at least this far
-// apart along the leg, nautical miles (about two minutes at 10 knots), so
-// that the line has a direction: a pair closer together gives a slope
-// that the two bearings' errors swing widely, and the line then gathers
-// whatever lies near it. On 48 simulated seas not used to choose it, 0.3
-// in place of 0.05 put 0.024 more of the whales' bearings in their
-// candidates (0.749) and gave 0.017 more whales a candidate (0.931), the
-// other figures as they were.
-constexpr double SEED_MIN_RUN_NM = 0.3;
+// apart along the leg, nautical miles, so that the line has a direction.
+constexpr double SEED_MIN_RUN_NM = 0.05;
 // Other waiting bearings on the pair's line needed to start a segment.
 constexpr int SEED_SUPPORT = 2;
 // The gate: a bearing meets a prediction when its residual is within

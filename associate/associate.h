@@ -77,9 +77,9 @@
 // turn may be joined to one that stopped just before it.
 // The sea matters: one simulated sea of 24 surveys scores the region from
 // 0.65 to 0.85 with its luck. Over the table test's four seas (96 surveys)
-// the candidates score purity 0.90, completeness 0.78, recall 0.94, extra
-// 0.22 per whale, region 0.78; over 72 seas (1,728 surveys, see
-// docs/verification.md) 0.88, 0.75, 0.93, 0.20 and 0.78.
+// the candidates score purity 0.90, completeness 0.76, recall 0.94, extra
+// 0.20 per whale, region 0.76; over 72 seas (1,728 surveys, see
+// docs/verification.md) 0.88, 0.73, 0.92, 0.20 and 0.78.
 // Where the regions miss: half the whales' largest candidates hold at least
 // one bearing of another whale or clutter, and those hold their whale in
 // 58 % against 94 % for the pure ones. Other whales' bearings outnumber

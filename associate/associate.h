@@ -114,8 +114,12 @@
 // up by 0.011, recall by 0.006, but 0.022 more extra candidates a whale),
 // proposing a group only once its fit's chi-square is under twice its
 // degrees of freedom (extra candidates down to 0.17, recall down by
-// 0.012), and the constants above swept one by one (the figures moved by
-// 0.03 at most).
+// 0.012), a seed's two spanning bearings at least 0.15 or 0.3 nm apart
+// instead of 0.05 (over 72 seas completeness up by 0.018 to 0.023 and
+// recall by 0.007 to 0.013; but the unit test's far whale split at its
+// turn, a clutter bearing in the new leg's seed keeping the join out, and
+// at 0.3 the crowded benchmark's slowest bearing took 6 ms), and the
+// constants above swept one by one (the figures moved by 0.03 at most).
 #pragma once
 
 #include <memory>

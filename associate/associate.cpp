@@ -228,19 +228,42 @@ bool fit_swim(const std::vector<std::pair<double, double>>& points, double sigma
   // Start from the straight line.
   if (!fit_line(points, sigma, seg)) return false;
   seg.swim = false;
+  // Each point's cot(c) and weight, once: the steps below only move the model.
+  struct Point {
+    double s, y, w;
+  };
+  std::vector<Point> at;
+  at.reserve(points.size());
+  for (auto [s, cone] : points) {
+    Point p{s, 0, 0};
+    cot_and_weight(cone, sigma, p.y, p.w);
+    at.push_back(p);
+  }
   double th[4] = {seg.coef[0], seg.coef[1], 0, 0};
   const bool bend = points.size() >= SWIM_FROM;
-  auto misfit = [&](const double* t, double prior_b, double prior_c) {
-    double chi = 0;
-    for (auto [s, cone] : points) {
-      double y, w;
-      cot_and_weight(cone, sigma, y, w);
-      const double r = y - swim_cot(t, s, nullptr);
-      chi += w * r * r;
-    }
-    return chi + prior_b * t[2] * t[2] + prior_c * t[3] * t[3];
-  };
   double pb = 1e12, pc = 1e12;
+  auto misfit = [&](const double* t) {
+    double chi = 0;
+    for (const Point& p : at) chi += p.w * std::pow(p.y - swim_cot(t, p.s, nullptr), 2);
+    return chi + pb * t[2] * t[2] + pc * t[3] * t[3];
+  };
+  // The normal matrix at TH, priors included, and (when G is given) the
+  // gradient.
+  auto normal = [&](double (&a)[4][4], double* g) {
+    for (auto& row : a)
+      for (double& v : row) v = 0;
+    if (g) std::fill(g, g + 4, 0.0);
+    for (const Point& p : at) {
+      double grad[4];
+      const double r = p.y - swim_cot(th, p.s, grad);
+      for (int i = 0; i < 4; ++i) {
+        if (g) g[i] += p.w * grad[i] * r;
+        for (int j = 0; j < 4; ++j) a[i][j] += p.w * grad[i] * grad[j];
+      }
+    }
+    a[2][2] += pb, a[3][3] += pc;
+    if (g) g[2] -= pb * th[2], g[3] -= pc * th[3];
+  };
   double lambda = 1e-3;
   for (int it = 0; it < 20; ++it) {
     if (bend) {
@@ -248,31 +271,19 @@ bool fit_swim(const std::vector<std::pair<double, double>>& points, double sigma
       const double sb = 2 * CROSS_SHARE * inv_rho, sc = std::pow(CROSS_SHARE * inv_rho, 2);
       pb = 1 / (sb * sb), pc = 1 / (sc * sc);
     }
-    double a[4][4] = {}, g[4] = {};
-    for (auto [s, cone] : points) {
-      double y, w, grad[4];
-      cot_and_weight(cone, sigma, y, w);
-      const double r = y - swim_cot(th, s, grad);
-      for (int i = 0; i < 4; ++i) {
-        g[i] += w * grad[i] * r;
-        for (int j = 0; j < 4; ++j) a[i][j] += w * grad[i] * grad[j];
-      }
-    }
-    a[2][2] += pb, a[3][3] += pc;
-    g[2] -= pb * th[2], g[3] -= pc * th[3];
-    const double before = misfit(th, pb, pc);
-    double inv[4][4], damped[4][4];
-    std::copy(&a[0][0], &a[0][0] + 16, &damped[0][0]);
-    for (int i = 0; i < 4; ++i) damped[i][i] *= 1 + lambda;
-    if (!invert(damped, inv)) return true;
+    double a[4][4], g[4], inv[4][4];
+    normal(a, g);
+    const double before = misfit(th);
+    for (int i = 0; i < 4; ++i) a[i][i] *= 1 + lambda;
+    if (!invert(a, inv)) return true;
     double step[4] = {0, 0, 0, 0}, trial[4];
     for (int i = 0; i < 4; ++i) {
       for (int j = 0; j < 4; ++j) step[i] += inv[i][j] * g[j];
       trial[i] = th[i] + step[i];
     }
     bool ok = true;
-    for (auto [s, cone] : points) ok &= 1 + trial[2] * s + trial[3] * s * s > 1e-3;
-    if (ok && misfit(trial, pb, pc) <= before) {
+    for (const Point& p : at) ok &= 1 + trial[2] * p.s + trial[3] * p.s * p.s > 1e-3;
+    if (ok && misfit(trial) <= before) {
       std::copy(trial, trial + 4, th);
       lambda = std::max(lambda / 10, 1e-9);
       double size = 0;
@@ -284,15 +295,8 @@ bool fit_swim(const std::vector<std::pair<double, double>>& points, double sigma
     }
   }
   // The covariance at the end.
-  double a[4][4] = {};
-  for (auto [s, cone] : points) {
-    double y, w, grad[4];
-    cot_and_weight(cone, sigma, y, w);
-    swim_cot(th, s, grad);
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) a[i][j] += w * grad[i] * grad[j];
-  }
-  a[2][2] += pb, a[3][3] += pc;
+  double a[4][4];
+  normal(a, nullptr);
   if (!invert(a, seg.cov4)) return true;
   seg.swim = true;
   std::copy(th, th + 4, seg.th);
@@ -304,22 +308,18 @@ bool fit_swim(const std::vector<std::pair<double, double>>& points, double sigma
 
 // The cone the segment predicts at S and the spread of that prediction, degrees.
 void predict(const Segment& seg, double s, double& cone, double& spread) {
+  double y = 0, var = 0;
   if (seg.swim) {
     double grad[4];
-    const double y = swim_cot(seg.th, s, grad);
-    double var = 0;
+    y = swim_cot(seg.th, s, grad);
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 4; ++j) var += grad[i] * seg.cov4[i][j] * grad[j];
-    cone = cone_of(y);
-    const double sin2 = std::pow(std::sin(rad(cone)), 2);
-    spread = deg(std::sqrt(std::max(var, 0.0)) * sin2);
-    return;
-  }
-  const double f[3] = {1, s, s * s};
-  double y = 0, var = 0;
-  for (int i = 0; i < 3; ++i) {
-    y += seg.coef[i] * f[i];
-    for (int j = 0; j < 3; ++j) var += f[i] * seg.cov[i][j] * f[j];
+  } else {
+    const double f[3] = {1, s, s * s};
+    for (int i = 0; i < 3; ++i) {
+      y += seg.coef[i] * f[i];
+      for (int j = 0; j < 3; ++j) var += f[i] * seg.cov[i][j] * f[j];
+    }
   }
   cone = cone_of(y);
   const double sin2 = std::pow(std::sin(rad(cone)), 2);

@@ -8,7 +8,8 @@
 // - Two identical positions, or two on one meridian: a zero longitude
 //   difference is replaced by 1.0E-5 degrees (the single-precision value), which
 //   keeps the bearing's formula away from 0/0; identical positions come out
-//   about 0.0006 nautical miles apart, bearing about 90.
+//   about 0.0006 nautical miles apart, bearing about 90. Positions so close
+//   that their arc rounds to nothing come out 0 apart, bearing 90 (or 270).
 // - The 180 degree meridian: longitudes are compared as plain numbers, so the
 //   side of the bearing (A or 360 - A) follows their numeric order.
 // - Exactly antipodal positions, and a start exactly at a pole: no defined
@@ -104,6 +105,14 @@ void GREATCIRCLE(double& LAT1, double& LONG1, double& LAT2, double& LONG2, doubl
     if (dlong == 0.0) dlong = TINY_DLONG;
     const double h = hav(dlong) * COS_DEG(LAT1) * COS_DEG(LAT2) + hav(dlat);
     const double d = ACOS_DEG(1.0 - 2.0 * h);  // arc, degrees
+    if (d == 0.0) {
+      // Positions a few roundings apart (one fix and another of the same
+      // bearings): the arc rounds to nothing and the bearing's formula to
+      // 0/0. No distance, and the bearing of the identical positions' step.
+      DISTANCE = 0.0;
+      BEARING = (LONG2 < LONG1) ? 270.0 : 90.0;
+      return;
+    }
     DISTANCE = 21600.0 * d / 360.0;
     const double k = 2.0 * (hav(c2) - hav(std::fabs(d - c1))) / (COS_DEG(LAT1) * SIN_DEG(d));
     const double a = ACOS_DEG(1.0 - k);

@@ -121,6 +121,12 @@ TEST(GreatCircle, IdenticalPositionsAreASmallStepEast) {
     EXPECT_NEAR(distance, want, 3e-6) << "latitude " << lat;
     EXPECT_GT(distance, 0.0) << "latitude " << lat;
     EXPECT_NEAR(bearing, 90.0, 0.01) << "latitude " << lat;
+    // A few roundings apart (the same fix made twice): no distance, and a
+    // bearing, never not-a-number.
+    lat1 = lat, long1 = -117, lat2 = std::nextafter(lat, 90.0), long2 = std::nextafter(-117.0, 0.0), bearing = -1.0;
+    GREATCIRCLE(lat1, long1, lat2, long2, bearing, distance);
+    EXPECT_EQ(distance, 0.0) << "latitude " << lat;
+    EXPECT_EQ(bearing, 90.0) << "latitude " << lat;
   }
 }
 

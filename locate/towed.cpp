@@ -252,3 +252,10 @@ bool TOWED_AT(const TowedTrack& TRACK, double TIME, double TOW, double& LAT, dou
   for (double half = std::min(TOWED_AXIS_LONGEST_NM, std::max(tow, TOWED_AXIS_SHORTEST_NM));; half /= 2)
     if (window(half, true) || half / 2 < TOWED_AXIS_SHORTEST_NM) return true;
 }
+
+double TOWED_AXIS_SD(const TowedTrack& TRACK, double TIME, double TOW) {
+  double lat, lon, now, before;
+  if (!TOWED_AT(TRACK, TIME, TOW, lat, lon, now) || !TOWED_AT(TRACK, TIME - TOWED_SWING_S, TOW, lat, lon, before))
+    return 0;
+  return std::min(std::fabs(std::remainder(now - before, 360.0)), TOWED_SWING_SD_MAX);
+}

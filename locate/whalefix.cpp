@@ -224,6 +224,7 @@ struct Obs {
   double cone;    // radians
   double tau;     // hours after the newest bearing used (0 or less)
   int limit;      // 0 a measurement; 1 the device's 0 limit; 2 its 180 limit
+  double scale;   // its error over the request's sigma (1, more while the array swung)
 };
 
 constexpr int MAX_P = 4;  // unknowns: east, north (nautical miles), velocity east, north (knots)
@@ -269,11 +270,12 @@ double residuals(const std::vector<Obs>& obs, const double* theta, int np, doubl
     if (o.limit == 1) want = c > sigma ? sigma : c;  // at the 0 limit: free within SIGMA of it
     if (o.limit == 2) want = c < std::numbers::pi - sigma ? std::numbers::pi - sigma : c;
     if (o.limit != 0 && want == c) continue;  // inside the free band: no residual, no slope
-    const double ri = (want - c) / sigma;
+    const double error = sigma * o.scale;
+    const double ri = (want - c) / error;
     r[i] = ri;
     double* j = &jac[i * MAX_P];
-    j[0] = -dx / sigma;
-    j[1] = -dy / sigma;
+    j[0] = -dx / error;
+    j[1] = -dy / error;
     if (np == 4) {
       j[2] = j[0] * o.tau;
       j[3] = j[1] * o.tau;
@@ -574,28 +576,42 @@ double ellipse_scale(const Side& side, double f) {
   const double a = side.cov[0][0], b = side.cov[0][1], c = side.cov[1][1];
   const double det = a * c - b * b;
   if (side.nodes.size() < 2 || !(det > 0)) return FIX_ELLIPSE_CHISQ;
+  // The fixed points of a unit Gaussian, once.
+  static const std::array<std::array<double, 2>, MASS_POINTS> unit = [] {
+    std::array<std::array<double, 2>, MASS_POINTS> z{};
+    for (int i = 0; i < MASS_POINTS; ++i) {
+      const double r = std::sqrt(-2 * std::log(1 - (i + 0.5) / MASS_POINTS));
+      const double t = i * 2.399963229728653;  // the golden angle, radians
+      z[i] = {r * std::cos(t), r * std::sin(t)};
+    }
+    return z;
+  }();
   std::vector<std::pair<double, double>> q;  // distance, weight
+  q.reserve(side.nodes.size() * MASS_POINTS);
+  double total = 0;
   for (size_t k = 0; k < side.nodes.size(); ++k) {
     const Node& n = side.nodes[k];
     // Cholesky factor of the node's covariance.
     const double l11 = std::sqrt(std::max(f * n.cov[0][0], 0.0));
     const double l21 = l11 > 0 ? f * n.cov[1][0] / l11 : 0;
     const double l22 = std::sqrt(std::max(f * n.cov[1][1] - l21 * l21, 0.0));
-    for (int i = 0; i < MASS_POINTS; ++i) {
-      const double r = std::sqrt(-2 * std::log(1 - (i + 0.5) / MASS_POINTS));
-      const double t = i * 2.399963229728653;  // the golden angle, radians
-      const double z1 = r * std::cos(t), z2 = r * std::sin(t);
+    for (const auto& [z1, z2] : unit) {
       const double dx = n.theta[0] + l11 * z1 - side.x, dy = n.theta[1] + l21 * z1 + l22 * z2 - side.y;
       q.push_back({(c * dx * dx - 2 * b * dx * dy + a * dy * dy) / det, side.weight[k] / MASS_POINTS});
+      total += q.back().second;
     }
   }
-  std::sort(q.begin(), q.end());
-  double below = 0;
-  for (const auto& [d, w] : q) {
-    below += w;
-    if (below >= 0.95) return d;
+  // The 95 % point from the top down: only the farthest twentieth of the
+  // mass is ever ordered (a heap, not a sort of every point).
+  std::make_heap(q.begin(), q.end());
+  double above = 0;  // the mass farther than the heap's top
+  for (auto end = q.end(); end != q.begin(); --end) {
+    const auto [d, w] = q.front();
+    if (total - above - w < 0.95) return d;
+    above += w;
+    std::pop_heap(q.begin(), end);
   }
-  return q.back().first;
+  return q.front().first;
 }
 
 // Semi-axes and direction of the ellipse of a covariance (east, north) at
@@ -757,6 +773,21 @@ bool fit_sides(const Problem& p, const Grid& g, const int want[2],
 
 }  // namespace
 
+double FIX_NODE_CONE(const FixNode& NODE, double TIME, const FixBearing& BEARING, double ARRAY_DEPTH_M) {
+  const Frame at = frame_at_degrees(BEARING.lat, BEARING.lon);
+  const Frame whale = frame_at_degrees(NODE.lat, NODE.lon);
+  const double hours = (BEARING.time - TIME) / 3600.0;
+  Obs o{};
+  double wx, wy;
+  to_plane(at, whale.p, wx, wy);
+  wx += NODE.ve * hours;
+  wy += NODE.vn * hours;
+  o.ux = SIN_DEG(BEARING.axis);
+  o.uy = COS_DEG(BEARING.axis);
+  double dx, dy;
+  return cone_of(o, wx, wy, (NODE.depth_m - ARRAY_DEPTH_M) / METRES_PER_NM, dx, dy) * DEGREES_PER_RADIAN;
+}
+
 const char* FIX_VERDICT_NAME(FixVerdict VERDICT) {
   switch (VERDICT) {
     case FixVerdict::RESOLVED: return "RESOLVED";
@@ -908,6 +939,7 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
     ob.cone = std::clamp(b.cone, 0.0, 180.0) * RADIANS_PER_DEGREE;
     ob.limit = b.cone <= 0 ? 1 : (b.cone >= 180 ? 2 : 0);
     ob.tau = (b.time - t0) / 3600.0;
+    ob.scale = std::hypot(REQUEST.sigma, b.axis_sd) / REQUEST.sigma;
     obs.push_back(ob);
     if (std::fabs(b.cone - 90) < std::fabs(REQUEST.bearings[index[reference]].cone - 90)) reference = k;
   }
@@ -1007,6 +1039,27 @@ void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX) {
   to_degrees(from_plane(plane, fit.x, fit.y), FIX.lat, FIX.lon);
   const double mean[MAX_P] = {fit.x, fit.y, fit.vx, fit.vy};
   for (size_t k = 0; k < obs.size(); ++k) FIX.line[index[k]] = side_of(obs[k], mean, np);
+
+  FIX.time = t0;
+  {
+    const double top = std::max(fit.log_z, other.nodes.empty() ? -INFINITY : other.log_z);
+    const double total = std::exp(fit.log_z - top) + (other.nodes.empty() ? 0.0 : std::exp(other.log_z - top));
+    for (int k = 0; k < 2; ++k) {
+      const Side& s = k == 0 ? fit : other;
+      const double share = s.nodes.empty() ? 0.0 : std::exp(s.log_z - top) / total;
+      for (size_t i = 0; i < s.nodes.size(); ++i) {
+        const Node& n = s.nodes[i];
+        FixNode out;
+        to_degrees(from_plane(plane, n.theta[0], n.theta[1]), out.lat, out.lon);
+        out.ve = np == 4 ? n.theta[2] : 0.0;
+        out.vn = np == 4 ? n.theta[3] : 0.0;
+        out.depth_m = n.depth_m;
+        out.weight = share * s.weight[i];
+        out.mirror = k == 1;
+        FIX.nodes.push_back(out);
+      }
+    }
+  }
 
   FIX.mirror = !other.nodes.empty();
   if (FIX.mirror) {

@@ -139,6 +139,8 @@ struct FixBearing {
   double bear1 = 0, bear2 = 0;  // axis - cone and axis + cone, degrees true, 0 to 360: the two horizontal lines
                                 // of a whale at the array's own depth
   int side = 0;                 // 0: the line nearer the point; 1 or 2: that line, for the capture and the start
+  double axis_sd = 0;           // the axis's own error, degrees, one standard deviation (0 on a straight leg;
+                                // more while the array swings through a turn): added to the cone's
 };
 
 struct FixRequest {
@@ -155,6 +157,17 @@ struct FixRequest {
 };
 
 enum class FixVerdict { RESOLVED, AMBIGUOUS, OTHER_SIDE, NO_FIX };
+
+// One node of a fix's posterior: the whale at one depth on one side, at the
+// time of the newest bearing used. What a new bearing of the same whale
+// should read follows from the nodes (FIX_NODE_CONE).
+struct FixNode {
+  double lat = 0, lon = 0;     // degrees
+  double ve = 0, vn = 0;       // velocity east and north, knots
+  double depth_m = 0;          // metres
+  double weight = 0;           // its share of the posterior, both sides together summing to 1
+  bool mirror = false;         // on the side the fix is not
+};
 
 struct WhaleFix {
   FixVerdict verdict = FixVerdict::NO_FIX;
@@ -179,6 +192,8 @@ struct WhaleFix {
   double mirror_chisq = 0;                // its data chi-square
   double mirror_major = 0, mirror_minor = 0, mirror_orient = 0;  // its 95 % ellipse, as above
   double side_d = 0;            // D of the verdict, 2 ln of the fix's side's mass over the other's (after POOR FIT scaling)
+  double time = 0;              // of the newest bearing used, on the request's scale
+  std::vector<FixNode> nodes;   // the posterior's nodes, both sides, in depth order per side
 };
 
 // The threshold on D, the 95 % point of chi-square with 2 degrees of
@@ -188,6 +203,10 @@ constexpr double FIX_ELLIPSE_CHISQ = 5.991464547107979;
 constexpr double LINE_REACH_NM = 10.0;
 
 void FIX_WHALE(const FixRequest& REQUEST, WhaleFix& FIX);
+
+// The cone (degrees) that BEARING would read of the whale of NODE (a node of
+// a fix made at TIME), the hydrophones ARRAY_DEPTH_M deep.
+double FIX_NODE_CONE(const FixNode& NODE, double TIME, const FixBearing& BEARING, double ARRAY_DEPTH_M);
 
 // "RESOLVED", "AMBIGUOUS", "OTHER_SIDE" or "NO_FIX".
 const char* FIX_VERDICT_NAME(FixVerdict VERDICT);

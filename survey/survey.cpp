@@ -198,6 +198,7 @@ FixBearing survey_fix_bearing(const SurveyBearing& bearing) {
   b.lat = bearing.lat;
   b.lon = bearing.lon;
   b.axis = bearing.axis;
+  b.axis_sd = bearing.axis_sd;
   b.cone = bearing.relative;
   b.time = static_cast<double>(bearing.time);
   b.bear1 = bearing.bear1;
@@ -271,6 +272,7 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
       survey.warnings.push_back(at_line(path, r.line) + ": bearing left out: the ship has no track to give it an axis");
       continue;
     }
+    b.axis_sd = TOWED_AXIS_SD(survey.track.path, static_cast<double>(r.time), survey.tow_nm);
     TrackPoint ship = survey_ship_at(survey.track, r.time);
     b.ship_lat = ship.lat;
     b.ship_lon = ship.lon;

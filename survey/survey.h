@@ -54,6 +54,7 @@ struct SurveyBearing {
   double ship_lat = 0, ship_lon = 0;  // the ship at the bearing's time
   double lat = 0, lon = 0;  // origin: the hydrophones, the tow distance back along the wake
   double axis = 0;          // the array's axis there, degrees true
+  double axis_sd = 0;       // how far that axis may be off, degrees (see TOWED_AXIS_SD)
   double bear1 = 0, bear2 = 0;  // axis - relative and axis + relative, 0 to 360
 };
 

@@ -160,6 +160,28 @@ TEST(TowedArray, FollowsTheWakeThroughATurn) {
   }
 }
 
+TEST(TowedArray, TheAxisIsUncertainWhileTheArraySwings) {
+  // Records every 10 s through a 90 degree turn at 10 knots: on the legs
+  // the axis is as sure as the rounding and the window leave it; on the
+  // hydrophones' arc, uncertain by the most.
+  const Sailed s = sail(57.5, -7.0, 30, 10, 1500, 600, 90);
+  const TowedTrack track = feed(s, 10, true);
+  const double turn_from = s.run[600], turn_to = s.run[690];
+  for (int t = 300; t < 1500; t += 5) {
+    const double at = s.run[t] - TOW, a_minute_ago = s.run[t - 60] - TOW;
+    const double sd = TOWED_AXIS_SD(track, t, TOW);
+    // (A window straddling the bend starts the axis round a little early.)
+    if (at < turn_from - 0.2 || a_minute_ago > turn_to + 0.2)
+      EXPECT_LT(sd, 0.5) << "on a leg at " << t;
+    else if (at > turn_from + 0.05 && at < turn_to)
+      EXPECT_EQ(sd, TOWED_SWING_SD_MAX) << "on the arc at " << t;
+    EXPECT_GE(sd, 0.0);
+    EXPECT_LE(sd, TOWED_SWING_SD_MAX);
+  }
+  // No track, no axis: nothing is known to be uncertain.
+  EXPECT_EQ(TOWED_AXIS_SD(TowedTrack{}, 30, TOW), 0.0);
+}
+
 TEST(TowedArray, CrossesTheAntimeridianAsAnywhere) {
   for (double course : {90.0, 270.0, 45.0}) {
     const double lon0 = course == 270.0 ? -179.97 : 179.97;

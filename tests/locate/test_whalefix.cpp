@@ -150,6 +150,21 @@ TEST(WhaleFix, TurningEncounterIsResolvedInsideItsEllipse) {
   EXPECT_LT(fix.rms, 4.0);
   EXPECT_GT(fix.mirror_chisq - fix.chisq, FIX_SIDE_THRESHOLD);
   EXPECT_STREQ(FIX_VERDICT_NAME(fix.verdict), "RESOLVED");
+  // The posterior's nodes: their shares sum to 1, and the heaviest reads
+  // each bearing's cone within the bearings' error as the fit's residuals.
+  double total = 0;
+  const FixNode* heaviest = nullptr;
+  for (const FixNode& n : fix.nodes) {
+    total += n.weight;
+    if (!heaviest || n.weight > heaviest->weight) heaviest = &n;
+  }
+  EXPECT_NEAR(total, 1.0, 1e-9);
+  ASSERT_NE(heaviest, nullptr);
+  EXPECT_FALSE(heaviest->mirror);
+  double chisq = 0;
+  for (const FixBearing& b : e.request.bearings)
+    chisq += std::pow((b.cone - FIX_NODE_CONE(*heaviest, fix.time, b, e.request.array_depth_m)) / e.request.sigma, 2);
+  EXPECT_LT(chisq, fix.chisq + 5) << "the heaviest node's misfit, against the fit's best " << fix.chisq;
 }
 
 TEST(WhaleFix, StraightTrackLeavesTheSideOpenAndFindsTheMirror) {
@@ -350,6 +365,60 @@ bool inside(const WhaleFix& fix, Point whale, bool mirror = false) {
   const double a = mirror ? fix.mirror_major : fix.major, b = mirror ? fix.mirror_minor : fix.minor;
   const double along = nm * std::cos((bearing - o) * M_PI / 180), across = nm * std::sin((bearing - o) * M_PI / 180);
   return std::pow(along / a, 2) + std::pow(across / b, 2) <= 1;
+}
+
+TEST(WhaleFixEncounters, AnAxisOffInTheTurnIsWeighedByItsError) {
+  // The towed cable cuts across a bend: the bearings taken while the array
+  // swings have an axis off by a few degrees (here drawn with a spread of
+  // 5 degrees, from the turn's start to a minute after its end). Told so
+  // (axis_sd), the fit still holds the whale in its 95 % ellipse as often
+  // as it claims.
+  std::mt19937 random(15);
+  const double spread = 5.0;
+  std::normal_distribution<double> axis_error(0.0, spread);
+  int told = 0, untold = 0, fits = 0;
+  const int count = 400;
+  for (int k = 0; k < count; ++k) {
+    Encounter e = random_encounter(random, 0.5, 1.5, 30, 90);
+    Encounter weighed = e;
+    for (std::size_t i = 0; i < e.request.bearings.size(); ++i) {
+      FixBearing& b = e.request.bearings[i];
+      if (b.time < e.geometry.turn_start || b.time > e.geometry.turn_start + std::fabs(e.geometry.turn) + 60) continue;
+      b.axis += axis_error(random);
+      b.bear1 = std::fmod(b.axis - b.cone + 720.0, 360.0);
+      b.bear2 = std::fmod(b.axis + b.cone + 720.0, 360.0);
+      weighed.request.bearings[i] = b;
+      weighed.request.bearings[i].axis_sd = spread;
+    }
+    WhaleFix plain, fix;
+    FIX_WHALE(e.request, plain);
+    FIX_WHALE(weighed.request, fix);
+    if (plain.verdict == FixVerdict::NO_FIX || fix.verdict == FixVerdict::NO_FIX) continue;
+    ++fits;
+    untold += inside(plain, e.whale);
+    told += inside(fix, e.whale);
+  }
+  std::printf("%d turning encounters, axis off by %.1f deg RMS in the turn: in 95 %% ellipse %.1f %% told, %.1f %% not\n",
+              fits, spread, 100.0 * told / fits, 100.0 * untold / fits);
+  EXPECT_GE(fits, count * 95 / 100);
+  EXPECT_GE(static_cast<double>(told) / fits, 0.93);
+  // One bearing in the turn with its axis 8 degrees off: a POOR FIT when
+  // the fit takes the axis as sure, none when it knows the axis's error.
+  Encounter e = turning_encounter(1);
+  FixBearing& b = e.request.bearings[10];
+  b.axis += 8;
+  b.bear1 = std::fmod(b.axis - b.cone + 720.0, 360.0);
+  b.bear2 = std::fmod(b.axis + b.cone + 720.0, 360.0);
+  WhaleFix sure, unsure;
+  FIX_WHALE(e.request, sure);
+  b.axis_sd = 8;
+  FIX_WHALE(e.request, unsure);
+  ASSERT_NE(sure.verdict, FixVerdict::NO_FIX) << sure.reason;
+  ASSERT_NE(unsure.verdict, FixVerdict::NO_FIX) << unsure.reason;
+  EXPECT_TRUE(sure.poor);
+  EXPECT_FALSE(unsure.poor);
+  EXPECT_LT(unsure.chisq, sure.chisq - 20);
+  EXPECT_LT(encounter::distance(e.whale, {unsure.lat, unsure.lon}), unsure.major);
 }
 
 TEST(WhaleFixModel, DeepWhaleAbeamOnAStraightLeg) {

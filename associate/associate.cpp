@@ -88,6 +88,29 @@ constexpr std::size_t MERGE_REFITS = 3;
 // regions held their whale more often (0.776 instead of 0.769); the worst
 // read 5 split fewer again (0.195) and held as often (0.780).
 constexpr std::size_t MERGE_CUT = 5;
+// A segment takes waiting bearings of its leg heard up to this long before
+// its first (see backfill).
+constexpr double BACKFILL_S = 5 * 60;
+
+// A bearing taken while the array swung through a turn (its axis uncertain
+// by at least SWING_MIN_DEG, see TOWED_AXIS_SD) lies on no leg's line; it
+// goes to the candidate whose fit reads it within ABSORB_GATE of its error
+// (the cone's and the axis's together) at one of its nodes holding at least
+// ABSORB_NODE_WEIGHT of the posterior, when the fit with it stays honest and
+// its chi-square grows by at most ABSORB_CHISQ; not when a second candidate
+// reads it within ABSORB_MARGIN of that as well (it may be either).
+constexpr double SWING_MIN_DEG = 0.5;
+constexpr double ABSORB_GATE = 3.0;
+constexpr double ABSORB_NODE_WEIGHT = 0.01;
+constexpr double ABSORB_CHISQ = 9.0;
+constexpr double ABSORB_MARGIN = 1.5;
+// A candidate takes such bearings from this long before its first bearing
+// to its newest, and a new one up to this long after its newest; one that
+// gained a leg tries at most ABSORB_SWEEP_REFITS of the waiting ones of its
+// span (a turn's bearings are read best once the legs either side of it are
+// one candidate).
+constexpr double ABSORB_SPAN_S = 10 * 60;
+constexpr int ABSORB_SWEEP_REFITS = 3;
 
 struct Item {
   AssociateBearing b;
@@ -337,6 +360,9 @@ bool whale_like(const Segment& seg) {
 struct Group {
   int id = 0;
   std::vector<Segment> legs;     // in time order; the last is the current leg
+  std::vector<int> loose;        // bearings of a swinging array its fit took, in time order
+  std::vector<int> swept;        // waiting bearings its fit was tried with and refused (each is tried once)
+  std::size_t swept_legs = 0;    // how many legs it had when it last took its span's waiting bearings
   int candidate = 0;             // its number once proposed
   Candidate stands;              // the candidate as it stood when it last grew
   bool joined = false;           // its current leg's segment was already joined to an earlier group
@@ -344,7 +370,7 @@ struct Group {
   int size() const {
     int n = 0;
     for (const Segment& s : legs) n += static_cast<int>(s.members.size());
-    return n;
+    return n + static_cast<int>(loose.size());
   }
 };
 
@@ -374,6 +400,7 @@ struct Associator::State {
   bool refit_segment(Segment& seg);
   bool fits_line(Segment& seg);
   bool attach(int number);
+  std::vector<int> backfill(Group& g);
   bool seed(int number);
   void members_of(const Group& g, std::vector<int>& numbers) const;
   bool fit_group(const Group& g, const std::vector<int>& numbers, WhaleFix& fix) const;
@@ -392,6 +419,14 @@ struct Associator::State {
     return settings.swim_mps > 0 ? std::pow(fix.speed / settings.swim_mps, 2) : 0;
   }
   bool merge_into_candidate(Group& g, const WhaleFix& own, std::vector<CandidateEvent>& events);
+  double reads(const Group& g, int number) const;
+  bool absorb(Group& g, int number, std::vector<CandidateEvent>& events);
+  bool absorb_waiting(int number, std::vector<CandidateEvent>& events);
+  void sweep(Group& g, std::vector<CandidateEvent>& events);
+  void take_loose(Group& elder, const Group& young) {
+    elder.loose.insert(elder.loose.end(), young.loose.begin(), young.loose.end());
+    std::sort(elder.loose.begin(), elder.loose.end(), by_time());
+  }
   void release(Group& g, bool hold);
 };
 
@@ -462,6 +497,41 @@ bool Associator::State::attach(int number) {
   best->last = b.time;
   items.at(number).group = best->id;
   return true;
+}
+
+// The waiting bearings of the group's current leg, heard since BACKFILL_S
+// before its segment began, that its line now predicts within the gate
+// join it, the best predicted first, while it keeps to one line. A
+// bearing waits when no segment of its leg predicts it at the time, but the
+// segment that later forms on its line would: on 48 simulated seas not used
+// to choose it, completeness up by 0.008 and the regions holding their
+// whale by 0.006.
+std::vector<int> Associator::State::backfill(Group& g) {
+  std::vector<int> taken;
+  Segment& seg = g.legs.back();
+  if (seg.members.size() < 4) return taken;
+  std::vector<std::pair<double, int>> near;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const Item& item = items.at(*it);
+    if (item.b.bearing.time < seg.first - BACKFILL_S) break;
+    double s;
+    if (item.group != 0 || item.held || !on_leg(seg, item.b.bearing, s)) continue;
+    double cone, spread;
+    predict(seg, s, cone, spread);
+    const double score = std::pow(item.b.bearing.cone - cone, 2) / (settings.sigma * settings.sigma + spread * spread);
+    if (score < GATE * GATE) near.push_back({score, *it});
+  }
+  std::sort(near.begin(), near.end());
+  for (auto [score, k] : near) {
+    Segment tried = seg;
+    tried.members.push_back(k);
+    std::sort(tried.members.begin(), tried.members.end(), by_time());
+    if (!fits_line(tried)) continue;
+    seg = tried;
+    items.at(k).group = g.id;
+    taken.push_back(k);
+  }
+  return taken;
 }
 
 // Starts a segment from the bearing, another waiting bearing of its leg and
@@ -548,6 +618,7 @@ bool Associator::State::seed(int number) {
 void Associator::State::members_of(const Group& g, std::vector<int>& numbers) const {
   numbers.clear();
   for (const Segment& s : g.legs) numbers.insert(numbers.end(), s.members.begin(), s.members.end());
+  numbers.insert(numbers.end(), g.loose.begin(), g.loose.end());
   std::sort(numbers.begin(), numbers.end(), by_time());
 }
 
@@ -602,6 +673,7 @@ bool Associator::State::fit_group(const Group& g, const std::vector<int>& number
 // The bearing NUMBER leaves the group and waits.
 void Associator::State::drop(Group& g, int number) {
   for (Segment& s : g.legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), number), s.members.end());
+  g.loose.erase(std::remove(g.loose.begin(), g.loose.end(), number), g.loose.end());
   items.at(number).group = 0;
   if (!g.legs.back().members.empty()) refit_segment(g.legs.back());
 }
@@ -627,7 +699,10 @@ void Associator::State::release(Group& g, bool hold) {
 // fit of both is not honest, or misses by more than JOIN_RMS sigmas).
 double Associator::State::join_cost(const Group& g, const Group& h) const {
   const Segment& seg = g.legs.back();
-  if (h.id == g.id || h.last > seg.first || seg.first - h.last > JOIN_GAP_S || h.size() < 3) return INFINITY;
+  // The elder's legs end before the segment begins (a turn's bearings it
+  // took may lie between).
+  const double ended = h.legs.back().last;
+  if (h.id == g.id || ended > seg.first || seg.first - ended > JOIN_GAP_S || h.size() < 3) return INFINITY;
   double s;
   if (on_leg(h.legs.back(), bearing(seg.members.front()), s)) return INFINITY;  // the same leg: no turn between
   std::vector<int> mine, theirs;
@@ -676,6 +751,7 @@ void Associator::State::try_join(Group& g, std::vector<CandidateEvent>& events) 
   Group& elder = *best;
   for (int k : mine) items.at(k).group = elder.id;
   elder.legs.push_back(g.legs.back());
+  take_loose(elder, g);
   elder.last = std::max(elder.last, g.last);
   elder.joined = true;
   if (g.candidate) {
@@ -789,11 +865,101 @@ bool Associator::State::merge_into_candidate(Group& g, const WhaleFix& own, std:
                      [](const Segment& a, const Segment& b) { return a.last < b.last; });
     elder.joined = elder.joined || elder.legs.back().members == young.members;
   }
+  take_loose(elder, g);
   elder.last = std::max(elder.last, g.last);
   members_of(elder, mine);
   publish(elder, mine, best_fix, events);
   remove_group(g.id);
   return true;
+}
+
+// How far the candidate's fit reads the bearing NUMBER from its cone, in
+// the bearing's own errors: the least miss of its nodes that hold a share
+// of the posterior.
+double Associator::State::reads(const Group& g, int number) const {
+  const FixBearing& b = bearing(number);
+  double least = INFINITY;
+  for (const FixNode& node : g.stands.fix.nodes)
+    if (node.weight >= ABSORB_NODE_WEIGHT)
+      least = std::min(least, std::fabs(b.cone - FIX_NODE_CONE(node, g.stands.fix.time, b, settings.array_depth_m)));
+  return least / std::hypot(settings.sigma, b.axis_sd);
+}
+
+// The candidate G takes the waiting bearing NUMBER when its fit with it
+// stays honest and costs at most ABSORB_CHISQ more.
+bool Associator::State::absorb(Group& g, int number, std::vector<CandidateEvent>& events) {
+  std::vector<int> numbers;
+  members_of(g, numbers);
+  numbers.push_back(number);
+  std::sort(numbers.begin(), numbers.end(), by_time());
+  WhaleFix fix;
+  if (!fit_group(g, numbers, fix) || fix.rms > JOIN_RMS * settings.sigma ||
+      fix.chisq - g.stands.fix.chisq > ABSORB_CHISQ)
+    return false;
+  // One bearing alone does not settle the side: a stray one read by one
+  // side's nodes would settle it as surely as a true one. An open side stays
+  // open, a settled one where it was.
+  const WhaleFix& was = g.stands.fix;
+  const bool open = was.verdict == FixVerdict::AMBIGUOUS;
+  if (open != (fix.verdict == FixVerdict::AMBIGUOUS)) return false;
+  if (!open && apart_nm({fix.lat, fix.lon}, {was.lat, was.lon}) > fix.major + was.major) return false;
+  g.loose.push_back(number);
+  std::sort(g.loose.begin(), g.loose.end(), by_time());
+  items.at(number).group = g.id;
+  g.last = std::max(g.last, bearing(number).time);
+  publish(g, numbers, fix, events);
+  return true;
+}
+
+// A new bearing of a swinging array goes to the one candidate heard lately
+// whose fit reads it (see ABSORB_GATE).
+bool Associator::State::absorb_waiting(int number, std::vector<CandidateEvent>& events) {
+  const FixBearing& b = bearing(number);
+  if (b.axis_sd < SWING_MIN_DEG) return false;
+  Group* best = nullptr;
+  double first = INFINITY, second = INFINITY;
+  for (Group& g : groups) {
+    if (!g.candidate || b.time - g.last > ABSORB_SPAN_S) continue;
+    const double miss = reads(g, number);
+    if (miss < first)
+      second = first, first = miss, best = &g;
+    else if (miss < second)
+      second = miss;
+  }
+  if (!best || first > ABSORB_GATE || second < first + ABSORB_MARGIN) return false;
+  return absorb(*best, number, events);
+}
+
+// A candidate new, or grown by a leg, takes the waiting bearings of a
+// swinging array in its span that its fit reads and no other candidate's
+// does, the best read first, within ABSORB_SWEEP_REFITS refits.
+void Associator::State::sweep(Group& g, std::vector<CandidateEvent>& events) {
+  if (g.legs.size() == g.swept_legs) return;
+  const double from = g.stands.first - ABSORB_SPAN_S, to = g.stands.last;
+  std::vector<std::pair<double, int>> tried;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const Item& item = items.at(*it);
+    const double t = item.b.bearing.time;
+    if (t < from) break;
+    if (t > to || item.group != 0 || item.held || item.b.bearing.axis_sd < SWING_MIN_DEG ||
+        std::find(g.swept.begin(), g.swept.end(), *it) != g.swept.end())
+      continue;
+    const double miss = reads(g, *it);
+    if (miss > ABSORB_GATE) continue;
+    bool other = false;
+    for (const Group& h : groups)
+      if (h.candidate && h.id != g.id && t >= h.stands.first - ABSORB_SPAN_S && t <= h.stands.last + ABSORB_SPAN_S &&
+          reads(h, *it) < miss + ABSORB_MARGIN)
+        other = true;
+    if (!other) tried.push_back({miss, *it});
+  }
+  std::sort(tried.begin(), tried.end());
+  int refits = 0;
+  for (auto [miss, k] : tried) {
+    if (refits++ == ABSORB_SWEEP_REFITS) break;
+    if (!absorb(g, k, events)) g.swept.push_back(k);
+  }
+  g.swept_legs = g.legs.size();
 }
 
 // Fits a group that changed and proposes it, or says it grew. False when
@@ -841,6 +1007,7 @@ std::vector<CandidateEvent> Associator::State::forget(double now) {
     any = true;
     Group* g = group(gid);
     for (Segment& s : g->legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), k), s.members.end());
+    g->loose.erase(std::remove(g->loose.begin(), g->loose.end(), k), g->loose.end());
   }
   if (!any) return events;
   for (Group& g : groups) {
@@ -877,7 +1044,10 @@ std::vector<CandidateEvent> Associator::add(const AssociateBearing& bearing) {
   st.items[bearing.number] = Item{bearing, 0, false};
   st.order.push_back(bearing.number);
 
-  if (!st.attach(bearing.number) && !st.seed(bearing.number)) return events;
+  if (!st.attach(bearing.number) && !st.seed(bearing.number)) {
+    st.absorb_waiting(bearing.number, events);
+    return events;
+  }
   const int gid = st.items.at(bearing.number).group;
   st.try_join(*st.group(gid), events);
   Group* g = st.group(st.items.at(bearing.number).group);
@@ -895,9 +1065,18 @@ std::vector<CandidateEvent> Associator::add(const AssociateBearing& bearing) {
                                 return e.kind == CandidateEventKind::ABSORBED && e.into == e.candidate.number;
                               }),
                events.end());
-  // A candidate that fitted before this bearing and not with it: the
-  // bearing is not its whale's, it waits.
-  if (!st.stand(*g, events) && g->candidate) st.drop(*g, bearing.number);
+  // The waiting bearings its segment now predicts join too, and wait again
+  // when the fit with them is not honest. A candidate that fitted before
+  // this bearing and not with it: the bearing is not its whale's, it waits.
+  const std::vector<int> back = st.backfill(*g);
+  bool fits = st.stand(*g, events);
+  if (!fits && !back.empty()) {
+    for (int k : back) st.drop(*g, k);
+    fits = st.stand(*g, events);
+  }
+  if (!fits && g->candidate) st.drop(*g, bearing.number);
+  // A candidate that gained a leg reads the bearings of the turn before it.
+  if (Group* grown = st.group(st.items.at(bearing.number).group); grown && grown->candidate) st.sweep(*grown, events);
   return events;
 }
 

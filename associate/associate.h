@@ -31,10 +31,22 @@
 // part as the ship comes up). One that joins none waits, and four waiting
 // bearings of one leg on one line (a pair spans the line, two more confirm
 // it) start a segment; when most of them lie on the line of an established
-// segment of that leg they go to it instead. Clutter (random angles)
-// seldom lies on a line with three other bearings and is left waiting until
-// the window forgets it.
-// A turn ends every segment's leg. The side and the depth come out of the
+// segment of that leg they go to it instead. A segment that grows takes the
+// waiting bearings of its leg, heard since 5 minutes before it began, that
+// its line now predicts within the gate (ones no line predicted when they
+// came). Clutter (random angles) seldom lies on a line with three other
+// bearings and is left waiting until the window forgets it.
+// A turn ends every segment's leg. Its bearings, taken while the array
+// swings, lie on no leg's line: their axis is uncertain by as much as it
+// turned in the minute before (TOWED_AXIS_SD), and the fit weighs each by
+// its cone's and axis's errors together. Such a bearing goes to the one
+// candidate heard within 10 minutes whose fit's posterior nodes read it
+// within 3 of those errors (no other candidate within 1.5 more), when the
+// fit with it stays honest, grows by at most 9 in chi-square, and neither
+// settles the side nor moves a settled one; a candidate new or grown by a
+// leg tries such waiting bearings of its span, the best read first (a
+// turn's bearings are read best once the legs either side are one whale).
+// The side and the depth come out of the
 // fit only when the legs are put together: a segment of the new leg (6 to
 // 9 bearings) is joined to the group of an earlier leg that ended at most
 // 10 minutes before it began when FIX_WHALE of their bearings together fits
@@ -58,28 +70,31 @@
 // that makes a candidate's fit dishonest leaves it again and waits.
 //
 // Work per bearing: the segments of its leg are predicted (a few numbers
-// each) and those whose gate it meets refitted with it; only when it joins
+// each) and those whose gate it meets refitted with it, and the waiting
+// bearings of the leg since its segment began predicted; only when it joins
 // none are the waiting bearings of its leg in the last 10 minutes tried in
-// pairs with it; FIX_WHALE runs for the group that
+// pairs with it, and (a swinging array's) read by the nodes of the
+// candidates heard within 10 minutes, for one fit; FIX_WHALE runs for the group that
 // grew (once for each side while the side is open) and, for a young segment
 // of a new leg, for each group that ended within 10 minutes before it.
 // A group reaching `propose_at` is fitted with at most 3 standing candidates
-// besides its own fit.
+// besides its own fit; a candidate new or grown by a leg refits at most 3
+// times for a turn's bearings.
 //
 // Limits, measured on the simulator's zigzag surveys (2 to 5 deep, swimming
 // whales, a tenth of the bearings clutter): two whales whose cones run
 // within a few degrees of each other on a leg (the same passing point and
-// distance from the array's line, either side) share a segment; bearings
-// taken while the array swings through a turn (about 4 minutes a turn)
-// belong to no leg and to no candidate; a whale heard on one leg only keeps
+// distance from the array's line, either side) share a segment; of the
+// bearings taken while the array swings through a turn (about 4 minutes a
+// turn) a candidate takes only those its fit reads, one at a time; a whale heard on one leg only keeps
 // its side open (AMBIGUOUS); across a turn the cones leave the whale's depth
 // and swimming free enough that a whale that starts calling just after a
 // turn may be joined to one that stopped just before it.
 // The sea matters: one simulated sea of 24 surveys scores the region from
 // 0.65 to 0.85 with its luck. Over the table test's four seas (96 surveys)
-// the candidates score purity 0.90, completeness 0.76, recall 0.94, extra
-// 0.20 per whale, region 0.76; over 72 seas (1,728 surveys, see
-// docs/verification.md) 0.88, 0.73, 0.92, 0.20 and 0.78.
+// the candidates score purity 0.90, completeness 0.78, recall 0.94, extra
+// 0.19 per whale, region 0.79; over 72 seas (1,728 surveys, see
+// docs/verification.md) 0.88, 0.76, 0.92, 0.20 and 0.78.
 // Where the regions miss: half the whales' largest candidates hold at least
 // one bearing of another whale or clutter, and those hold their whale in
 // 58 % against 94 % for the pure ones. Other whales' bearings outnumber
@@ -91,8 +106,10 @@
 // too: with none the regions would hold their whale in 0.84, but a whale
 // would be split into 1.6 candidates.
 // Tries that did not pay: taking a turn's bearings into
-// the candidate whose fit explains them (completeness up by 0.04, but the
-// regions then hold the whale less often: 0.81 down to 0.66), the same with
+// the candidate whose fit explains them with the axis taken as sure as on a
+// leg (completeness up by 0.04, but the regions then hold the whale less
+// often: 0.81 down to 0.66; weighed by the axis's error, as now, 0.02 and
+// 0.008 less), the same with
 // the side kept as it was unless several bearings settle it and a gate of
 // 2 sigmas on the lines (over 240 surveys completeness up by 0.02 to 0.04,
 // extra candidates up, the region no better), refusing a bearing that
@@ -118,8 +135,13 @@
 // instead of 0.05 (over 72 seas completeness up by 0.018 to 0.023 and
 // recall by 0.007 to 0.013; but the unit test's far whale split at its
 // turn, a clutter bearing in the new leg's seed keeping the join out, and
-// at 0.3 the crowded benchmark's slowest bearing took 6 ms), and the
-// constants above swept one by one (the figures moved by 0.03 at most).
+// at 0.3 the crowded benchmark's slowest bearing took 6 ms), leaving out
+// of a segment a bearing its refitted line reads more than 3 or 3.5
+// sigmas off (no better: another whale's bearings are no outliers of the
+// line or of the candidate's fit, whose nodes read them a median 0.8
+// errors off against 0.6 for its own), a cap on the fits one bearing may
+// run (the figures fell, the slowest bearing no faster), and the constants
+// above swept one by one (the figures moved by 0.03 at most).
 #pragma once
 
 #include <memory>

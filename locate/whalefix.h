@@ -176,7 +176,8 @@ struct WhaleFix {
   int n = 0;               // bearings used
   int stale = 0;           // bearings passing near the point left out: the ship's position was stale
   std::vector<int> line;   // per bearing of the request: 0 not used, 1 or 2 the line (side) of the fix
-  double rms = 0;          // RMS cone residual at the fix's best depth, degrees
+  double rms = 0;          // RMS cone residual at the fix's best depth, degrees (each residual scaled to SIGMA
+                           // by its own error: a bearing of a swinging array counts less)
   double chisq = 0;        // its data chi-square
   bool poor = false;       // POOR FIT: the residuals are larger than SIGMA explains; the region is widened
   double chisq_limit = 0;  // the test's 99 % point

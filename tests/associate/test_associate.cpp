@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
 #include <vector>
 
 #include "associate/associate.h"
+#include "locate/towed.h"
 #include "tests/locate/encounter.h"
 
 namespace {
@@ -27,6 +29,15 @@ Sea make_sea(const std::vector<encounter::Geometry>& whales, int clutter_every, 
   Sea sea;
   std::vector<encounter::Encounter> made;
   for (const encounter::Geometry& w : whales) made.push_back(encounter::make(w, random));
+  // The axis uncertain by as much as it turned over the minute before, as
+  // the towed array gives it (the encounters' axes are exact, their errors
+  // the cones' alone, so this only weighs a turn's bearings as a survey's).
+  for (std::size_t w = 0; w < made.size(); ++w) {
+    std::vector<FixBearing>& b = made[w].request.bearings;
+    const auto back = static_cast<std::size_t>(TOWED_SWING_S) / static_cast<std::size_t>(whales[w].interval);
+    for (std::size_t i = b.size(); i-- > back;)
+      b[i].axis_sd = std::min(std::fabs(std::remainder(b[i].axis - b[i - back].axis, 360.0)), TOWED_SWING_SD_MAX);
+  }
   int number = 100;
   for (std::size_t slot = 0; slot < made.front().request.bearings.size(); ++slot) {
     for (std::size_t w = 0; w < made.size(); ++w) {
@@ -83,9 +94,10 @@ TEST(Associator, TwoWhalesThroughATurnAmidClutterGiveOneCandidateEach) {
     SCOPED_TRACE("whale " + std::to_string(w));
     EXPECT_GT(w, 0);
     EXPECT_GE(own, 0.9 * static_cast<double>(c.members.size())) << "bearings of another whale or clutter";
-    // Both legs: the turn was spanned; the bearings taken while the array
-    // swung round (about 4 minutes) belong to no leg.
-    EXPECT_GE(own, 28) << "of the 40 bearings of the whale";
+    // Both legs: the turn was spanned; of the bearings taken while the
+    // array swung round (the turn's 90 s and the minute after) a candidate
+    // takes those its fit reads.
+    EXPECT_GE(own, 33) << "of the 40 bearings of the whale";
     EXPECT_NE(c.fix.verdict, FixVerdict::NO_FIX);
     EXPECT_FALSE(c.fix.poor);
     EXPECT_TRUE(std::is_sorted(c.times.begin(), c.times.end()));

@@ -270,18 +270,19 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
   // region holding the whale in 90 %. Only false candidates reach theirs on
-  // these seas (the others are about 0.90, 0.76, 0.94, 0.20 and 0.76):
+  // these seas (the others are about 0.90, 0.78, 0.94, 0.19 and 0.78):
   // whales whose cones run within a few degrees of each other on a leg share
-  // a group, the bearings taken while the array swings through a turn belong
-  // to no leg, and a turn the join cannot bridge splits a whale. The floors
+  // a group, a candidate takes only those bearings taken while the array
+  // swings through a turn that its fit reads, and a turn the join cannot
+  // bridge splits a whale. The floors
   // below hold what the grouping reaches now, so that it gets no worse while
   // those goals stay open.
   EXPECT_LE(grouped.false_candidates, hours / 10);
   EXPECT_GE(grouped.found, 0.93 * grouped.whales);
   EXPECT_GE(grouped.pure, 0.89 * grouped.in_candidates);
-  EXPECT_GE(grouped.gathered, 0.75 * grouped.whale_bearings);
+  EXPECT_GE(grouped.gathered, 0.77 * grouped.whale_bearings);
   EXPECT_LE(grouped.extra, 0.22 * grouped.whales);
-  EXPECT_GE(grouped.held, 0.75 * grouped.found);
+  EXPECT_GE(grouped.held, 0.77 * grouped.found);
 }
 
 }  // namespace

@@ -20,7 +20,10 @@
 // In the same run a naive method for comparison: the bearings cut into
 // groups wherever none came for two minutes, each group of 5 or more that
 // the fit takes honestly (pointed a mile abeam of the group's middle) a
-// candidate.
+// candidate. And the bound on the region: each whale's own bearings of
+// the window before its newest, grouped by the truth and fitted (pointed
+// at the whale), as no grouping can do better than its whale's bearings
+// alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -210,6 +213,35 @@ std::vector<Candidate> by_time_gaps(const std::vector<AssociateBearing>& bearing
   return out;
 }
 
+// The truth's grouping: for each whale heard EVALUATED_FROM times, the fit
+// of its bearings in the associator's window before its newest, pointed at
+// the whale then.
+std::vector<Candidate> by_truth(const std::vector<AssociateBearing>& bearings, const std::vector<simulated::Truth>& truth) {
+  std::map<int, std::vector<std::size_t>> of_whale;
+  for (std::size_t i = 0; i < truth.size(); ++i)
+    if (truth[i].whale != 0) of_whale[truth[i].whale].push_back(i);
+  std::vector<Candidate> out;
+  const double window_s = AssociateSettings{}.window_min * 60;
+  for (const auto& [whale, own] : of_whale) {
+    if (static_cast<int>(own.size()) < EVALUATED_FROM) continue;
+    const simulated::Truth& newest = truth[own.back()];
+    FixRequest request;
+    request.capture = 3;
+    request.lat = newest.lat, request.lon = newest.lon;
+    for (std::size_t i : own)
+      if (bearings[i].bearing.time >= bearings[own.back()].bearing.time - window_s)
+        request.bearings.push_back(bearings[i].bearing);
+    WhaleFix fix;
+    FIX_WHALE(request, fix);
+    if (fix.verdict == FixVerdict::NO_FIX) continue;
+    Candidate c;
+    c.fix = fix;
+    for (std::size_t i : own) c.members.push_back(bearings[i].number);
+    out.push_back(c);
+  }
+  return out;
+}
+
 // The K-th survey of a sea: the simulator sails the ship, the whales are
 // placed by its track, and it sails again with them. BEARINGS as the
 // associator takes them (numbered by their index), TRUTH line by line.
@@ -246,7 +278,7 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   std::vector<unsigned long> seeds = {20261215, 777, 4242, 99};
   if (seed_text) seeds = {std::strtoul(seed_text, nullptr, 10)};
   const int surveys = surveys_text ? std::atoi(surveys_text) : SURVEYS;
-  Score grouped, naive;
+  Score grouped, naive, bound;
   int proposed_total = 0;
   for (unsigned long seed : seeds) {
     std::mt19937 random(seed);
@@ -258,6 +290,7 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
       proposed_total += static_cast<int>(candidates.size());
       score(candidates, truth, grouped);
       score(by_time_gaps(bearings), truth, naive);
+      score(by_truth(bearings, truth), truth, bound);
     }
   }
   const int sailed = surveys * static_cast<int>(seeds.size());
@@ -266,6 +299,7 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
               EVALUATED_FROM, proposed_total);
   grouped.print("candidates", hours);
   naive.print("grouped by time gaps", hours);
+  bound.print("grouped by the truth", hours);
 
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
@@ -283,6 +317,9 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   EXPECT_GE(grouped.gathered, 0.77 * grouped.whale_bearings);
   EXPECT_LE(grouped.extra, 0.22 * grouped.whales);
   EXPECT_GE(grouped.held, 0.77 * grouped.found);
+  // A whale's own bearings fitted together: the region holds it about as
+  // often as it claims (95 %), so what the candidates lose is the grouping's.
+  EXPECT_GE(bound.held, 0.92 * bound.found);
 }
 
 }  // namespace

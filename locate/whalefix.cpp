@@ -232,6 +232,13 @@ constexpr double DEPTH_SLICE_M = 50;  // the depth grid's widest slice
 constexpr int MAX_NODE_STEPS = 60;    // Levenberg-Marquardt steps at one depth
 constexpr double NODE_DONE = 1e-6;    // a step this small (nautical miles or knots: 2 mm) ends it
 constexpr double NODE_DONE_CHISQ = 1e-4;  // or one that would lower S by less than this
+// A node still above the least S of the nodes settled so far by this much
+// after this many steps is given up: its share of the posterior could not
+// come to e^-50 of theirs. In the crowded grouping's fits such nodes (a
+// whale held beside the hydrophones, swimming at 20 knots) never settled
+// and took three steps in five of all.
+constexpr int NODE_HOPELESS_STEP = 20;
+constexpr double NODE_HOPELESS_CHISQ = 200;
 constexpr double MIN_OFF_AXIS_NM = 1e-9;
 // The step to the edge of a node's 95 % region (sqrt of chi-square with 2
 // degrees of freedom) at which its tails are checked, and the most a node is
@@ -339,7 +346,7 @@ struct Node {
 // 1 / (2 rho slice) in every direction, in the covariance and in the
 // evidence alike.
 bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, double sigma, double prior,
-              Node& node) {
+              double hopeless, Node& node) {
   std::vector<double> r, jac, r2, j2;
   double* th = node.theta;
   auto penalty = [&](const double* t) { return np == 4 ? prior * (t[2] * t[2] + t[3] * t[3]) : 0.0; };
@@ -368,6 +375,7 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
       for (int k = i + 1; k < np; ++k) a[i][k] = a[k][i];
   };
   for (int step = 0; step < MAX_NODE_STEPS && !done; ++step) {
+    if (step == NODE_HOPELESS_STEP && s > hopeless) return false;
     normal();
     for (;;) {
       double m[MAX_P][MAX_P], d[MAX_P], log_det;
@@ -671,6 +679,7 @@ struct Problem {
   int np;
   double slice_nm, sigma, prior, array_depth_m;
   const Obs& reference;
+  mutable double best_s = INFINITY;  // the least S of the nodes settled so far
 };
 
 // Fits the node at `depth` from `from` and keeps it in the slot of the side
@@ -698,8 +707,10 @@ bool try_node(const Problem& p, double depth, const int want[2], const double* f
   Node n;
   n.depth_m = depth;
   for (int i = 0; i < MAX_P; ++i) n.theta[i] = from[i];
-  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / METRES_PER_NM, p.slice_nm, p.sigma, p.prior, n))
+  if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / METRES_PER_NM, p.slice_nm, p.sigma, p.prior,
+                p.best_s + NODE_HOPELESS_CHISQ, n))
     return true;
+  p.best_s = std::min(p.best_s, n.s_data + (p.np == 4 ? p.prior * (n.theta[2] * n.theta[2] + n.theta[3] * n.theta[3]) : 0.0));
   if (beyond_reach(p.obs, n.theta[0], n.theta[1])) return false;
   const int s = side_of(p.reference, n.theta, p.np) == want[0] ? 0 : 1;
   if (!slot[s] || n.log_z > slot[s]->log_z) slot[s] = n;

@@ -140,8 +140,15 @@
 // sigmas off (no better: another whale's bearings are no outliers of the
 // line or of the candidate's fit, whose nodes read them a median 0.8
 // errors off against 0.6 for its own), a cap on the fits one bearing may
-// run (the figures fell, the slowest bearing no faster), and the constants
-// above swept one by one (the figures moved by 0.03 at most).
+// run (the figures fell, the slowest bearing no faster), exchanging the
+// recent bearings of two segments of one leg by their lines, a candidate
+// claiming another's newest bearings that its fit reads better, reopening
+// a segment silent for up to 20 or 30 minutes that reads a bearing better
+// than the active ones (region down by 0.01 to 0.02), refusing a bearing
+// that moves the candidate's fit out of its region, taking any waiting
+// bearing (not only a turn's) by the candidates' fits (completeness up by
+// 0.008, region down by 0.010), and the constants above swept one by one
+// (the figures moved by 0.03 at most).
 #pragma once
 
 #include <memory>

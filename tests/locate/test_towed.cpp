@@ -171,10 +171,11 @@ TEST(TowedArray, TheAxisIsUncertainWhileTheArraySwings) {
     const double at = s.run[t] - TOW, a_minute_ago = s.run[t - 60] - TOW;
     const double sd = TOWED_AXIS_SD(track, t, TOW);
     // (A window straddling the bend starts the axis round a little early.)
-    if (at < turn_from - 0.2 || a_minute_ago > turn_to + 0.2)
+    if (at < turn_from - 0.2 || a_minute_ago > turn_to + 0.2) {
       EXPECT_LT(sd, 0.5) << "on a leg at " << t;
-    else if (at > turn_from + 0.05 && at < turn_to)
+    } else if (at > turn_from + 0.05 && at < turn_to) {
       EXPECT_EQ(sd, TOWED_SWING_SD_MAX) << "on the arc at " << t;
+    }
     EXPECT_GE(sd, 0.0);
     EXPECT_LE(sd, TOWED_SWING_SD_MAX);
   }

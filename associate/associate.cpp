@@ -349,6 +349,15 @@ void predict(const Segment& seg, double s, double& cone, double& spread) {
   spread = deg(std::sqrt(std::max(var, 0.0)) * sin2);
 }
 
+// How far CONE at S lies from the segment's prediction: its squared
+// residual over the spread of bearing and prediction together (the gate's
+// units).
+double miss2(const Segment& seg, double s, double cone, double sigma) {
+  double want, spread;
+  predict(seg, s, want, spread);
+  return std::pow(cone - want, 2) / (sigma * sigma + spread * spread);
+}
+
 // A line a still whale can make: the cones grow along the leg (b < 0) and
 // the whale lies within reach.
 bool whale_like(const Segment& seg) {
@@ -480,9 +489,7 @@ bool Associator::State::attach(int number) {
     const Segment& seg = g.legs.back();
     double s;
     if (b.time - seg.last > SEGMENT_GAP_S || !on_leg(seg, b, s)) continue;
-    double cone, spread;
-    predict(seg, s, cone, spread);
-    const double score = std::pow(b.cone - cone, 2) / (settings.sigma * settings.sigma + spread * spread);
+    const double score = miss2(seg, s, b.cone, settings.sigma);
     if (score >= best_score) continue;
     // Two whales whose cones differ by less than the gate (far ahead of
     // both, say) give a line that misfits them both as they part: the
@@ -516,9 +523,7 @@ std::vector<int> Associator::State::backfill(Group& g) {
     if (item.b.bearing.time < seg.first - BACKFILL_S) break;
     double s;
     if (item.group != 0 || item.held || !on_leg(seg, item.b.bearing, s)) continue;
-    double cone, spread;
-    predict(seg, s, cone, spread);
-    const double score = std::pow(item.b.bearing.cone - cone, 2) / (settings.sigma * settings.sigma + spread * spread);
+    const double score = miss2(seg, s, item.b.bearing.cone, settings.sigma);
     if (score < GATE * GATE) near.push_back({score, *it});
   }
   std::sort(near.begin(), near.end());
@@ -562,9 +567,7 @@ bool Associator::State::seed(int number) {
     double misfit = 0;
     for (const Waiting& z : pool) {
       if (z.number == w.number) continue;
-      double cone, spread;
-      predict(line, z.s, cone, spread);
-      const double score = std::pow(z.cone - cone, 2) / (settings.sigma * settings.sigma + spread * spread);
+      const double score = miss2(line, z.s, z.cone, settings.sigma);
       if (score < GATE * GATE) on.push_back(z.number), misfit += score;
     }
     if (static_cast<int>(on.size()) - 1 < SEED_SUPPORT) continue;
@@ -586,11 +589,9 @@ bool Associator::State::seed(int number) {
     if (b.time - seg.last > SEGMENT_GAP_S || !on_leg(seg, b, s)) continue;
     std::vector<int> on_line;
     for (int k : best) {
-      double sk, cone, spread;
+      double sk;
       on_leg(seg, bearing(k), sk);
-      predict(seg, sk, cone, spread);
-      if (std::pow(bearing(k).cone - cone, 2) < GATE * GATE * (settings.sigma * settings.sigma + spread * spread))
-        on_line.push_back(k);
+      if (miss2(seg, sk, bearing(k).cone, settings.sigma) < GATE * GATE) on_line.push_back(k);
     }
     if (seg.members.size() < 5 || 2 * on_line.size() <= best.size()) continue;
     bool taken = false;

@@ -142,7 +142,10 @@
 // errors off against 0.6 for its own), a cap on the fits one bearing may
 // run (the figures fell, the slowest bearing no faster), exchanging the
 // recent bearings of two segments of one leg by their lines, a candidate
-// claiming another's newest bearings that its fit reads better, reopening
+// claiming another's newest bearings when both fits cost less so (over 72
+// seas region up by 0.005, purity by 0.002, but two more fits for most
+// bearings of a crowded sea: 1.5 to 1.9 ms a bearing, the slowest 6 to
+// 11 ms), reopening
 // a segment silent for up to 20 or 30 minutes that reads a bearing better
 // than the active ones (region down by 0.01 to 0.02), refusing a bearing
 // that moves the candidate's fit out of its region, taking any waiting

@@ -150,8 +150,12 @@
 // than the active ones (region down by 0.01 to 0.02), refusing a bearing
 // that moves the candidate's fit out of its region, taking any waiting
 // bearing (not only a turn's) by the candidates' fits (completeness up by
-// 0.008, region down by 0.010), and the constants above swept one by one
-// (the figures moved by 0.03 at most).
+// 0.008, region down by 0.010), holding a bearing two segments' gates take
+// until their lines tell it apart (region up by 0.009 to 0.014, but
+// completeness down by 0.008 to 0.021), weighing each bearing in the
+// candidate's fit by its chance of being its segment's among those whose
+// gates it met (no change), and the constants above swept one by one (the
+// figures moved by 0.03 at most).
 #pragma once
 
 #include <memory>

@@ -112,7 +112,7 @@ bool TOWED_AT(const TowedTrack& TRACK, double TIME, double TOW, double& LAT, dou
 // TOWED_SWING_S, up to TOWED_SWING_SD_MAX. On the simulator's cable (which
 // models the cable on its own) the axes of bearings in turns are off by
 // 2.2 degrees RMS, and by about as much as the axis turned in the minute
-// before: 0.5 after half a degree, 1.0 after one to two, 1.8 to 2.4 after
+// before: 0.5 after half a degree, 1.0 after one to two, 1.6 to 2.4 after
 // more. 0 when TOWED_AT has no axis then or a minute before.
 constexpr double TOWED_SWING_S = 60;
 constexpr double TOWED_SWING_SD_MAX = 2.5;

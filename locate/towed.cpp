@@ -253,9 +253,8 @@ bool TOWED_AT(const TowedTrack& TRACK, double TIME, double TOW, double& LAT, dou
     if (window(half, true) || half / 2 < TOWED_AXIS_SHORTEST_NM) return true;
 }
 
-double TOWED_AXIS_SD(const TowedTrack& TRACK, double TIME, double TOW) {
-  double lat, lon, now, before;
-  if (!TOWED_AT(TRACK, TIME, TOW, lat, lon, now) || !TOWED_AT(TRACK, TIME - TOWED_SWING_S, TOW, lat, lon, before))
-    return 0;
-  return std::min(std::fabs(std::remainder(now - before, 360.0)), TOWED_SWING_SD_MAX);
+double TOWED_AXIS_SD(const TowedTrack& TRACK, double TIME, double TOW, double AXIS) {
+  double lat, lon, before;
+  if (!TOWED_AT(TRACK, TIME - TOWED_SWING_S, TOW, lat, lon, before)) return 0;
+  return std::min(std::fabs(std::remainder(AXIS - before, 360.0)), TOWED_SWING_SD_MAX);
 }

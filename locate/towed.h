@@ -105,15 +105,15 @@ bool TOWED_SHIP_AT(const TowedTrack& TRACK, double TIME, double& LAT, double& LO
 // true). False when the ship has not yet moved along the track (no axis).
 bool TOWED_AT(const TowedTrack& TRACK, double TIME, double TOW, double& LAT, double& LON, double& AXIS);
 
-// How far the axis TOWED_AT gives may be off the array's own, degrees (one
-// standard deviation), at TIME. On a straight leg the cable lies along the
+// How far AXIS, the axis TOWED_AT gave at TIME, may be off the array's
+// own, degrees (one standard deviation). On a straight leg the cable lies along the
 // wake; in a turn it is pulled across the bend by a share no track tells,
 // so the axis is taken as uncertain by as much as it turned over the last
 // TOWED_SWING_S, up to TOWED_SWING_SD_MAX. On the simulator's cable (which
 // models the cable on its own) the axes of bearings in turns are off by
 // 2.2 degrees RMS, and by about as much as the axis turned in the minute
 // before: 0.5 after half a degree, 1.0 after one to two, 1.6 to 2.4 after
-// more. 0 when TOWED_AT has no axis then or a minute before.
+// more. 0 when TOWED_AT has no axis a minute before.
 constexpr double TOWED_SWING_S = 60;
 constexpr double TOWED_SWING_SD_MAX = 2.5;
-double TOWED_AXIS_SD(const TowedTrack& TRACK, double TIME, double TOW);
+double TOWED_AXIS_SD(const TowedTrack& TRACK, double TIME, double TOW, double AXIS);

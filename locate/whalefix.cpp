@@ -328,6 +328,7 @@ struct Node {
   double depth_m = 0;
   double theta[MAX_P] = {0, 0, 0, 0};
   double s_data = 0;     // data chi-square
+  double s = 0;          // S: the data chi-square with the velocity's prior
   double log_z = 0;      // ln evidence, up to a constant shared by all nodes
   double cov[2][2] = {{0, 0}, {0, 0}};  // of the position, square nautical miles
 };
@@ -461,6 +462,7 @@ bool fit_node(const std::vector<Obs>& obs, int np, double dz, double slice_nm, d
     node.cov[1][c] = e[1];
   }
   node.s_data = s_data;
+  node.s = s;
   node.log_z = -s / 2 - log_det / 2;
   {
     // The Gaussian's reach along the position's long axis, checked against
@@ -710,7 +712,7 @@ bool try_node(const Problem& p, double depth, const int want[2], const double* f
   if (!fit_node(p.obs, p.np, (depth - p.array_depth_m) / METRES_PER_NM, p.slice_nm, p.sigma, p.prior,
                 p.best_s + NODE_HOPELESS_CHISQ, n))
     return true;
-  p.best_s = std::min(p.best_s, n.s_data + (p.np == 4 ? p.prior * (n.theta[2] * n.theta[2] + n.theta[3] * n.theta[3]) : 0.0));
+  p.best_s = std::min(p.best_s, n.s);
   if (beyond_reach(p.obs, n.theta[0], n.theta[1])) return false;
   const int s = side_of(p.reference, n.theta, p.np) == want[0] ? 0 : 1;
   if (!slot[s] || n.log_z > slot[s]->log_z) slot[s] = n;

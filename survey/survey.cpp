@@ -272,7 +272,7 @@ bool read_survey(const std::string& path, const SurveyOptions& options, Survey& 
       survey.warnings.push_back(at_line(path, r.line) + ": bearing left out: the ship has no track to give it an axis");
       continue;
     }
-    b.axis_sd = TOWED_AXIS_SD(survey.track.path, static_cast<double>(r.time), survey.tow_nm);
+    b.axis_sd = TOWED_AXIS_SD(survey.track.path, static_cast<double>(r.time), survey.tow_nm, b.axis);
     TrackPoint ship = survey_ship_at(survey.track, r.time);
     b.ship_lat = ship.lat;
     b.ship_lon = ship.lon;

@@ -70,7 +70,7 @@ namespace {
 // than STALE_S. False when the track cannot place it.
 bool place_bearing(long i, const TowedTrack& track, double stale_s, FixBearing& b) {
   if (!std::isfinite(XSECXX[i]) || !TOWED_AT(track, XSECXX[i], TOWDIST, b.lat, b.lon, b.axis)) return false;
-  b.axis_sd = TOWED_AXIS_SD(track, XSECXX[i], TOWDIST);
+  b.axis_sd = TOWED_AXIS_SD(track, XSECXX[i], TOWDIST, b.axis);
   b.cone = XCONE[i];
   b.time = XSECXX[i];
   b.stale = POSITION_AGE(track, b.time) > stale_s;

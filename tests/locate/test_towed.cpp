@@ -169,7 +169,9 @@ TEST(TowedArray, TheAxisIsUncertainWhileTheArraySwings) {
   const double turn_from = s.run[600], turn_to = s.run[690];
   for (int t = 300; t < 1500; t += 5) {
     const double at = s.run[t] - TOW, a_minute_ago = s.run[t - 60] - TOW;
-    const double sd = TOWED_AXIS_SD(track, t, TOW);
+    double lat, lon, axis;
+    ASSERT_TRUE(TOWED_AT(track, t, TOW, lat, lon, axis));
+    const double sd = TOWED_AXIS_SD(track, t, TOW, axis);
     // (A window straddling the bend starts the axis round a little early.)
     if (at < turn_from - 0.2 || a_minute_ago > turn_to + 0.2) {
       EXPECT_LT(sd, 0.5) << "on a leg at " << t;
@@ -180,7 +182,7 @@ TEST(TowedArray, TheAxisIsUncertainWhileTheArraySwings) {
     EXPECT_LE(sd, TOWED_SWING_SD_MAX);
   }
   // No track, no axis: nothing is known to be uncertain.
-  EXPECT_EQ(TOWED_AXIS_SD(TowedTrack{}, 30, TOW), 0.0);
+  EXPECT_EQ(TOWED_AXIS_SD(TowedTrack{}, 30, TOW, 0.0), 0.0);
 }
 
 TEST(TowedArray, CrossesTheAntimeridianAsAnywhere) {

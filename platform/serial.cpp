@@ -305,16 +305,23 @@ void receive(std::shared_ptr<Port> port) {
     if (r > 0 && fds[1].revents != 0) return;
     bool lost = false;
     if (r > 0 && (fds[0].revents & POLLIN)) {
-      ssize_t n = read(p.fd, chunk, sizeof chunk);
-      if (n > 0) {
-        {
-          std::lock_guard<std::mutex> lock(p.m);
+      // Read and kept under the lock (the fd does not block): a purge
+      // between the two would let bytes that came before it through.
+      ssize_t n;
+      int error = 0;
+      {
+        std::lock_guard<std::mutex> lock(p.m);
+        n = read(p.fd, chunk, sizeof chunk);
+        error = errno;
+        if (n > 0) {
           p.last_byte = Clock::now();
           p.last_arrival = {p.last_byte, computer_utc_seconds()};
           store(p, chunk, static_cast<std::size_t>(n));
         }
+      }
+      if (n > 0) {
         p.arrived.notify_all();
-      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+      } else if (n == 0 || (error != EAGAIN && error != EINTR)) {
         lost = true;  // hang-up or a dead device
       }
     } else if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {

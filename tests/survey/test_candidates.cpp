@@ -23,7 +23,9 @@
 // candidate. And the bound on the region: each whale's own bearings of
 // the window before its newest, grouped by the truth and fitted (pointed
 // at the whale), as no grouping can do better than its whale's bearings
-// alone.
+// alone. And bounds on telling the cones apart: each bearing given to the
+// whale whose true track explains it best, knowing when each whale calls
+// or not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -242,6 +244,76 @@ std::vector<Candidate> by_truth(const std::vector<AssociateBearing>& bearings, c
   return out;
 }
 
+// The cone the array heard from WHALE (its truth nearest in time) when it took
+// the bearing of TRUTH AT: from the true hydrophones, about the true axis.
+double true_cone(const simulated::Truth& at, const simulated::Truth& whale, double array_depth_m) {
+  double lat = at.phones_lat, lon = at.phones_lon, wlat = whale.lat, wlon = whale.lon, bearing = -1, nm = 0;
+  GREATCIRCLE(lat, lon, wlat, wlon, bearing, nm);
+  const double h = nm * 1852, dz = whale.depth - array_depth_m;
+  return ACOS_DEG(h * COS_DEG(bearing - at.axis) / std::hypot(h, dz));
+}
+
+// The grouping that knows where every whale is: each bearing goes to the
+// whale (with its own rate of calling) whose true cone then explains it best
+// against the clutter's share spread over every angle; with KNOWN_TIMES only
+// among the whales calling then (within a minute of their first and last
+// call). Each whale's bearings fitted as the truth's grouping is, a
+// candidate from 5. No grouping that sees only the bearings knows as much:
+// these bound what the cones can tell apart.
+std::vector<Candidate> by_true_tracks(const std::vector<AssociateBearing>& bearings,
+                                      const std::vector<simulated::Truth>& truth, bool known_times) {
+  const AssociateSettings settings;
+  std::map<int, std::vector<std::size_t>> of_whale;
+  std::size_t clutter = 0;
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    if (truth[i].whale != 0)
+      of_whale[truth[i].whale].push_back(i);
+    else
+      ++clutter;
+  }
+  const double span = bearings.back().bearing.time - bearings.front().bearing.time + 60;
+  const double clutter_density = clutter / span / 180;  // per second and degree
+  std::map<int, std::vector<std::size_t>> assigned;
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    const double t = bearings[i].bearing.time;
+    int best = 0;
+    double best_density = clutter_density;
+    for (const auto& [whale, own] : of_whale) {
+      const double first = bearings[own.front()].bearing.time, last = bearings[own.back()].bearing.time;
+      if (known_times && (t < first - 60 || t > last + 60)) continue;
+      std::size_t nearest = own.front();
+      for (std::size_t k : own)
+        if (std::fabs(bearings[k].bearing.time - t) < std::fabs(bearings[nearest].bearing.time - t)) nearest = k;
+      const double rate = own.size() / (last - first + 60);
+      const double miss = (bearings[i].bearing.cone - true_cone(truth[i], truth[nearest], settings.array_depth_m)) /
+                          settings.sigma;
+      const double density = rate * std::exp(-0.5 * miss * miss) / (settings.sigma * std::sqrt(2 * M_PI));
+      if (density > best_density) best_density = density, best = whale;
+    }
+    if (best != 0) assigned[best].push_back(i);
+  }
+  std::vector<Candidate> out;
+  const double window_s = settings.window_min * 60;
+  for (const auto& [whale, members] : assigned) {
+    if (static_cast<int>(members.size()) < settings.propose_at) continue;
+    const simulated::Truth& newest = truth[of_whale[whale].back()];
+    FixRequest request;
+    request.capture = 3;
+    request.lat = newest.lat, request.lon = newest.lon;
+    for (std::size_t i : members)
+      if (bearings[i].bearing.time >= bearings[members.back()].bearing.time - window_s)
+        request.bearings.push_back(bearings[i].bearing);
+    WhaleFix fix;
+    FIX_WHALE(request, fix);
+    if (fix.verdict == FixVerdict::NO_FIX) continue;
+    Candidate c;
+    c.fix = fix;
+    for (std::size_t i : members) c.members.push_back(bearings[i].number);
+    out.push_back(c);
+  }
+  return out;
+}
+
 // The K-th survey of a sea: the simulator sails the ship, the whales are
 // placed by its track, and it sails again with them. BEARINGS as the
 // associator takes them (numbered by their index), TRUTH line by line.
@@ -278,7 +350,7 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   std::vector<unsigned long> seeds = {20261215, 777, 4242, 99};
   if (seed_text) seeds = {std::strtoul(seed_text, nullptr, 10)};
   const int surveys = surveys_text ? std::atoi(surveys_text) : SURVEYS;
-  Score grouped, naive, bound;
+  Score grouped, naive, bound, tracks, tracks_and_times;
   int proposed_total = 0;
   for (unsigned long seed : seeds) {
     std::mt19937 random(seed);
@@ -291,6 +363,8 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
       score(candidates, truth, grouped);
       score(by_time_gaps(bearings), truth, naive);
       score(by_truth(bearings, truth), truth, bound);
+      score(by_true_tracks(bearings, truth, false), truth, tracks);
+      score(by_true_tracks(bearings, truth, true), truth, tracks_and_times);
     }
   }
   const int sailed = surveys * static_cast<int>(seeds.size());
@@ -300,6 +374,8 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   grouped.print("candidates", hours);
   naive.print("grouped by time gaps", hours);
   bound.print("grouped by the truth", hours);
+  tracks.print("by the whales' tracks", hours);
+  tracks_and_times.print("and calling times", hours);
 
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
@@ -320,6 +396,13 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   // A whale's own bearings fitted together: the region holds it about as
   // often as it claims (95 %), so what the candidates lose is the grouping's.
   EXPECT_GE(bound.held, 0.92 * bound.found);
+  // Knowing where each whale is and when it calls, the cones are told apart
+  // well enough for the goals (about 0.97 of the bearings in the right
+  // whale's group, 0.98 of each whale's gathered); knowing only where, no
+  // better than the candidates do (about 0.92 and 0.89): which whales call
+  // when is most of what a grouping must find out.
+  EXPECT_GE(tracks_and_times.pure, 0.95 * tracks_and_times.in_candidates);
+  EXPECT_GE(tracks_and_times.gathered, 0.95 * tracks_and_times.whale_bearings);
 }
 
 }  // namespace

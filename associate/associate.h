@@ -95,8 +95,13 @@
 // The sea matters: one simulated sea of 24 surveys scores the region from
 // 0.65 to 0.85 with its luck. Over the table test's four seas (96 surveys)
 // the candidates score purity 0.90, completeness 0.78, recall 0.94, extra
-// 0.19 per whale, region 0.79; over 72 seas (1,728 surveys, see
-// docs/verification.md) 0.88, 0.76, 0.92, 0.20 and 0.78.
+// 0.19 per whale, region 0.80; over 72 seas (1,728 surveys, see
+// docs/verification.md) 0.88, 0.76, 0.92, 0.19 and 0.78. What the cones can
+// tell at all, over the same 72: each bearing given to the whale whose true
+// track explains it best scores purity 0.97 and completeness 0.98 knowing
+// when each whale calls, 0.92 and 0.88 not knowing it. Which whale calls
+// when is most of what the grouping must find out, and only silences tell
+// it.
 // Where the regions miss: half the whales' largest candidates hold at least
 // one bearing of another whale or clutter, and those hold their whale in
 // 58 % against 94 % for the pure ones. Other whales' bearings outnumber

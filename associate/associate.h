@@ -161,8 +161,23 @@
 // until their lines tell it apart (region up by 0.009 to 0.014, but
 // completeness down by 0.008 to 0.021), weighing each bearing in the
 // candidate's fit by its chance of being its segment's among those whose
-// gates it met (no change), and the constants above swept one by one (the
-// figures moved by 0.03 at most).
+// gates it met (no change), the gate itself on that likelihood (no gain),
+// a segment refusing a bearing when its newest three or five stray from
+// the line of its older ones (completeness down by 0.010, extra up by
+// 0.017: a swimming whale's own line bends), no segment taking bearings
+// while its prediction spreads more than 4 or 8 degrees (completeness down
+// by 0.07 or 0.02), a segment's silence limit of 7 of its whale's own
+// intervals between calls instead of 8 minutes (on the 48 unseen seas
+// region up by 0.004, completeness and recall down by 0.003), the same
+// for a new piece continuing a candidate on its leg (extra up by 0.013),
+// a join across a turn charged for the silence the joint fit hears in it
+// (region up by 0.002, extra by 0.006), the choice of segment weighed by
+// its whale's rate of calling and its chance of calling still (no gain),
+// backfill from 10 or 20 minutes (region down by 0.005 or 0.013), a
+// resolved candidate with a small region taking waiting bearings of a leg
+// its fit reads (no change), and the constants above swept one by one (the
+// figures moved by 0.03 at most; GATE, BACKFILL_S and CROSS_SHARE again
+// once the likelier segment chose, each flat within 0.01).
 #pragma once
 
 #include <memory>

@@ -478,27 +478,18 @@ bool Associator::State::fits_line(Segment& seg) {
   return refit_segment(seg) && (n <= 4 || seg.chisq <= CHISQ_POINT(0.99, n - 2));
 }
 
-// Joins the bearing to the segment of its leg most likely to have heard it,
-// within the gate.
+// Joins the bearing to the segment of its leg that predicts it best within
+// the gate.
 bool Associator::State::attach(int number) {
   const FixBearing& b = bearing(number);
   Group* best = nullptr;
   Segment grown;
-  double best_score = INFINITY;
+  double best_score = GATE * GATE;
   for (Group& g : groups) {
     const Segment& seg = g.legs.back();
     double s;
     if (b.time - seg.last > SEGMENT_GAP_S || !on_leg(seg, b, s)) continue;
-    double want, spread;
-    predict(seg, s, want, spread);
-    const double var = settings.sigma * settings.sigma + spread * spread;
-    const double miss = std::pow(b.cone - want, 2) / var;
-    if (miss >= GATE * GATE) continue;
-    // Of the segments whose gates it meets, the one most likely to have
-    // heard it (the least -2 ln of its predicted density): a line gone
-    // quiet or young predicts loosely, and its wide spread would read every
-    // passing cone as well as the line that knows it.
-    const double score = miss + std::log(var / (settings.sigma * settings.sigma));
+    const double score = miss2(seg, s, b.cone, settings.sigma);
     if (score >= best_score) continue;
     // Two whales whose cones differ by less than the gate (far ahead of
     // both, say) give a line that misfits them both as they part: the

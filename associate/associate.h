@@ -24,10 +24,8 @@
 // scaled to a crossing at a twelfth of the ship's speed at the whale's
 // distance; the straight line of a seed starts it, and stands below 5
 // bearings. A new bearing joins the
-// segment of its leg within whose gate it falls (its residual against sigma
-// and the prediction's own spread) that most likely heard it (the least
-// -2 ln of the predicted density: a line gone quiet predicts loosely and
-// would otherwise take every passing cone), unless the
+// segment of its leg whose prediction it meets best within the gate (its
+// residual against sigma and the prediction's own spread), unless the
 // segment's cones would then spread about its line more than sigma explains
 // (a chi-square test at 1 %: two whales whose cones ran together far ahead
 // part as the ship comes up). One that joins none waits, and four waiting

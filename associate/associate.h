@@ -93,8 +93,8 @@
 // The sea matters: one simulated sea of 24 surveys scores the region from
 // 0.65 to 0.85 with its luck. Over the table test's four seas (96 surveys)
 // the candidates score purity 0.90, completeness 0.78, recall 0.94, extra
-// 0.19 per whale, region 0.80; over 72 seas (1,728 surveys, see
-// docs/verification.md) 0.88, 0.76, 0.92, 0.19 and 0.78. What the cones can
+// 0.19 per whale, region 0.79; over 72 seas (1,728 surveys, see
+// docs/verification.md) 0.88, 0.76, 0.92, 0.20 and 0.77. What the cones can
 // tell at all, over the same 72: each bearing given to the whale whose true
 // track explains it best scores purity 0.97 and completeness 0.98 knowing
 // when each whale calls, 0.92 and 0.88 not knowing it. Which whale calls
@@ -159,7 +159,12 @@
 // until their lines tell it apart (region up by 0.009 to 0.014, but
 // completeness down by 0.008 to 0.021), weighing each bearing in the
 // candidate's fit by its chance of being its segment's among those whose
-// gates it met (no change), the gate itself on that likelihood (no gain),
+// gates it met (no change), a bearing in several segments' gates joining
+// the one most likely to have heard it, its miss plus the log of the
+// predicted variance (over 72 seas region up by 0.004, purity by 0.001,
+// extra down by 0.004; but the crowded benchmark's groups grew, and its
+// slowest bearing took over 5 ms in 2 of 5 runs), the gate itself on that
+// likelihood (no gain),
 // a segment refusing a bearing when its newest three or five stray from
 // the line of its older ones (completeness down by 0.010, extra up by
 // 0.017: a swimming whale's own line bends), no segment taking bearings
@@ -175,7 +180,7 @@
 // resolved candidate with a small region taking waiting bearings of a leg
 // its fit reads (no change), and the constants above swept one by one (the
 // figures moved by 0.03 at most; GATE, BACKFILL_S and CROSS_SHARE again
-// once the likelier segment chose, each flat within 0.01).
+// with the likelier segment's choice, each flat within 0.01).
 #pragma once
 
 #include <memory>

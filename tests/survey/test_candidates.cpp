@@ -398,9 +398,9 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   EXPECT_GE(bound.held, 0.92 * bound.found);
   // Knowing where each whale is and when it calls, the cones are told apart
   // well enough for the goals (about 0.97 of the bearings in the right
-  // whale's group, 0.98 of each whale's gathered); knowing only where, no
-  // better than the candidates do (about 0.92 and 0.89): which whales call
-  // when is most of what a grouping must find out.
+  // whale's group, 0.98 of each whale's gathered); knowing only where, not
+  // (about 0.92 and 0.89): which whales call when is most of what a
+  // grouping must find out.
   EXPECT_GE(tracks_and_times.pure, 0.95 * tracks_and_times.in_candidates);
   EXPECT_GE(tracks_and_times.gathered, 0.95 * tracks_and_times.whale_bearings);
 }

@@ -24,8 +24,8 @@
 // the window before its newest, grouped by the truth and fitted (pointed
 // at the whale), as no grouping can do better than its whale's bearings
 // alone. And bounds on telling the cones apart: each bearing given to the
-// whale whose true track explains it best, knowing when each whale calls
-// or not.
+// whale whose true track explains it best, knowing nothing of when each
+// whale calls, or its first and last call to within 20, 8 or 1 minutes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,13 +255,14 @@ double true_cone(const simulated::Truth& at, const simulated::Truth& whale, doub
 
 // The grouping that knows where every whale is: each bearing goes to the
 // whale (with its own rate of calling) whose true cone then explains it best
-// against the clutter's share spread over every angle; with KNOWN_TIMES only
-// among the whales calling then (within a minute of their first and last
-// call). Each whale's bearings fitted as the truth's grouping is, a
-// candidate from 5. No grouping that sees only the bearings knows as much:
-// these bound what the cones can tell apart.
+// against the clutter's share spread over every angle, among the whales
+// calling then as far as it knows: within KNOWN_S seconds of a whale's first
+// and last call (INFINITY: it knows nothing of when they call). Each
+// whale's bearings fitted as the truth's grouping is, a candidate from 5.
+// No grouping that sees only the bearings knows as much: these bound what
+// the cones can tell apart.
 std::vector<Candidate> by_true_tracks(const std::vector<AssociateBearing>& bearings,
-                                      const std::vector<simulated::Truth>& truth, bool known_times) {
+                                      const std::vector<simulated::Truth>& truth, double known_s) {
   const AssociateSettings settings;
   std::map<int, std::vector<std::size_t>> of_whale;
   std::size_t clutter = 0;
@@ -280,7 +281,7 @@ std::vector<Candidate> by_true_tracks(const std::vector<AssociateBearing>& beari
     double best_density = clutter_density;
     for (const auto& [whale, own] : of_whale) {
       const double first = bearings[own.front()].bearing.time, last = bearings[own.back()].bearing.time;
-      if (known_times && (t < first - 60 || t > last + 60)) continue;
+      if (t < first - known_s || t > last + known_s) continue;
       std::size_t nearest = own.front();
       for (std::size_t k : own)
         if (std::fabs(bearings[k].bearing.time - t) < std::fabs(bearings[nearest].bearing.time - t)) nearest = k;
@@ -350,7 +351,7 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   std::vector<unsigned long> seeds = {20261215, 777, 4242, 99};
   if (seed_text) seeds = {std::strtoul(seed_text, nullptr, 10)};
   const int surveys = surveys_text ? std::atoi(surveys_text) : SURVEYS;
-  Score grouped, naive, bound, tracks, tracks_and_times;
+  Score grouped, naive, bound, tracks, tracks_and_rough_times, tracks_and_gaps, tracks_and_times;
   int proposed_total = 0;
   for (unsigned long seed : seeds) {
     std::mt19937 random(seed);
@@ -363,8 +364,10 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
       score(candidates, truth, grouped);
       score(by_time_gaps(bearings), truth, naive);
       score(by_truth(bearings, truth), truth, bound);
-      score(by_true_tracks(bearings, truth, false), truth, tracks);
-      score(by_true_tracks(bearings, truth, true), truth, tracks_and_times);
+      score(by_true_tracks(bearings, truth, INFINITY), truth, tracks);
+      score(by_true_tracks(bearings, truth, 20 * 60), truth, tracks_and_rough_times);
+      score(by_true_tracks(bearings, truth, 8 * 60), truth, tracks_and_gaps);
+      score(by_true_tracks(bearings, truth, 60), truth, tracks_and_times);
     }
   }
   const int sailed = surveys * static_cast<int>(seeds.size());
@@ -375,7 +378,9 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   naive.print("grouped by time gaps", hours);
   bound.print("grouped by the truth", hours);
   tracks.print("by the whales' tracks", hours);
-  tracks_and_times.print("and calling times", hours);
+  tracks_and_rough_times.print("and calls to 20 min", hours);
+  tracks_and_gaps.print("and calls to 8 min", hours);
+  tracks_and_times.print("and calls to 1 min", hours);
 
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
@@ -399,8 +404,9 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   // Knowing where each whale is and when it calls, the cones are told apart
   // well enough for the goals (about 0.97 of the bearings in the right
   // whale's group, 0.98 of each whale's gathered); knowing only where, not
-  // (about 0.92 and 0.89): which whales call when is most of what a
-  // grouping must find out.
+  // (about 0.92 and 0.89), and with each whale's calls known to within 20
+  // minutes purity and region still fall short: which whales call when is
+  // most of what a grouping must find out.
   EXPECT_GE(tracks_and_times.pure, 0.95 * tracks_and_times.in_candidates);
   EXPECT_GE(tracks_and_times.gathered, 0.95 * tracks_and_times.whale_bearings);
 }

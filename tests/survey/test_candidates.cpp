@@ -215,6 +215,24 @@ std::vector<Candidate> by_time_gaps(const std::vector<AssociateBearing>& bearing
   return out;
 }
 
+// The candidate of MEMBERS (indices, in time order): their fit over the
+// associator's window before the newest of them, pointed at the whale AT.
+// False when the fit gives none.
+bool fitted(const std::vector<AssociateBearing>& bearings, const std::vector<std::size_t>& members,
+            const simulated::Truth& at, Candidate& c) {
+  const double window_s = AssociateSettings{}.window_min * 60;
+  FixRequest request;
+  request.capture = 3;
+  request.lat = at.lat, request.lon = at.lon;
+  for (std::size_t i : members)
+    if (bearings[i].bearing.time >= bearings[members.back()].bearing.time - window_s)
+      request.bearings.push_back(bearings[i].bearing);
+  FIX_WHALE(request, c.fix);
+  if (c.fix.verdict == FixVerdict::NO_FIX) return false;
+  for (std::size_t i : members) c.members.push_back(bearings[i].number);
+  return true;
+}
+
 // The truth's grouping: for each whale heard EVALUATED_FROM times, the fit
 // of its bearings in the associator's window before its newest, pointed at
 // the whale then.
@@ -223,23 +241,9 @@ std::vector<Candidate> by_truth(const std::vector<AssociateBearing>& bearings, c
   for (std::size_t i = 0; i < truth.size(); ++i)
     if (truth[i].whale != 0) of_whale[truth[i].whale].push_back(i);
   std::vector<Candidate> out;
-  const double window_s = AssociateSettings{}.window_min * 60;
   for (const auto& [whale, own] : of_whale) {
-    if (static_cast<int>(own.size()) < EVALUATED_FROM) continue;
-    const simulated::Truth& newest = truth[own.back()];
-    FixRequest request;
-    request.capture = 3;
-    request.lat = newest.lat, request.lon = newest.lon;
-    for (std::size_t i : own)
-      if (bearings[i].bearing.time >= bearings[own.back()].bearing.time - window_s)
-        request.bearings.push_back(bearings[i].bearing);
-    WhaleFix fix;
-    FIX_WHALE(request, fix);
-    if (fix.verdict == FixVerdict::NO_FIX) continue;
     Candidate c;
-    c.fix = fix;
-    for (std::size_t i : own) c.members.push_back(bearings[i].number);
-    out.push_back(c);
+    if (static_cast<int>(own.size()) >= EVALUATED_FROM && fitted(bearings, own, truth[own.back()], c)) out.push_back(c);
   }
   return out;
 }
@@ -294,23 +298,10 @@ std::vector<Candidate> by_true_tracks(const std::vector<AssociateBearing>& beari
     if (best != 0) assigned[best].push_back(i);
   }
   std::vector<Candidate> out;
-  const double window_s = settings.window_min * 60;
   for (const auto& [whale, members] : assigned) {
-    if (static_cast<int>(members.size()) < settings.propose_at) continue;
-    const simulated::Truth& newest = truth[of_whale[whale].back()];
-    FixRequest request;
-    request.capture = 3;
-    request.lat = newest.lat, request.lon = newest.lon;
-    for (std::size_t i : members)
-      if (bearings[i].bearing.time >= bearings[members.back()].bearing.time - window_s)
-        request.bearings.push_back(bearings[i].bearing);
-    WhaleFix fix;
-    FIX_WHALE(request, fix);
-    if (fix.verdict == FixVerdict::NO_FIX) continue;
     Candidate c;
-    c.fix = fix;
-    for (std::size_t i : members) c.members.push_back(bearings[i].number);
-    out.push_back(c);
+    if (static_cast<int>(members.size()) >= settings.propose_at && fitted(bearings, members, truth[of_whale[whale].back()], c))
+      out.push_back(c);
   }
   return out;
 }

@@ -97,7 +97,7 @@
 // docs/verification.md) 0.88, 0.76, 0.92, 0.20 and 0.77. What the cones can
 // tell at all, over the same 72: each bearing given to the whale whose true
 // track explains it best scores purity 0.97, completeness 0.98 and region
-// 0.93 knowing each whale's first and last call to a minute, 0.96, 0.97 and
+// 0.93 knowing each whale's first and last call to a minute, 0.96, 0.96 and
 // 0.90 to 8 minutes, 0.94, 0.95 and 0.85 to 20, 0.92, 0.88 and 0.85 not
 // knowing them. Which whale calls when is most of what the grouping must
 // find out, and only silences tell it.

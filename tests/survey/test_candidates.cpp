@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -257,17 +258,24 @@ double true_cone(const simulated::Truth& at, const simulated::Truth& whale, doub
   return ACOS_DEG(h * COS_DEG(bearing - at.axis) / std::hypot(h, dz));
 }
 
-// The grouping that knows where every whale is: each bearing goes to the
-// whale (with its own rate of calling) whose true cone then explains it best
-// against the clutter's share spread over every angle, among the whales
-// calling then as far as it knows: within KNOWN_S seconds of a whale's first
-// and last call (INFINITY: it knows nothing of when they call). Each
-// whale's bearings fitted as the truth's grouping is, a candidate from 5.
-// No grouping that sees only the bearings knows as much: these bound what
-// the cones can tell apart.
-std::vector<Candidate> by_true_tracks(const std::vector<AssociateBearing>& bearings,
-                                      const std::vector<simulated::Truth>& truth, double known_s) {
+// What the whales' true tracks say of each bearing: for every whale that
+// called in the survey, the density of its cone then (the whale's rate of
+// calling times the bearing error's normal density at the miss from its
+// true cone, at the whale's call nearest in time), against the clutter's
+// share spread over every angle.
+struct TrackReadings {
+  struct Whale {
+    std::vector<std::size_t> own;  // its bearings, in time order
+    double first, last;            // times of its first and last call
+  };
+  std::vector<Whale> whales;
+  std::vector<std::vector<double>> density;  // [bearing][whale], per second and degree
+  double clutter_density = 0;
+};
+
+TrackReadings read_by_tracks(const std::vector<AssociateBearing>& bearings, const std::vector<simulated::Truth>& truth) {
   const AssociateSettings settings;
+  TrackReadings t;
   std::map<int, std::vector<std::size_t>> of_whale;
   std::size_t clutter = 0;
   for (std::size_t i = 0; i < truth.size(); ++i) {
@@ -276,31 +284,53 @@ std::vector<Candidate> by_true_tracks(const std::vector<AssociateBearing>& beari
     else
       ++clutter;
   }
+  for (const auto& [whale, own] : of_whale)
+    t.whales.push_back({own, bearings[own.front()].bearing.time, bearings[own.back()].bearing.time});
   const double span = bearings.back().bearing.time - bearings.front().bearing.time + 60;
-  const double clutter_density = clutter / span / 180;  // per second and degree
-  std::map<int, std::vector<std::size_t>> assigned;
+  t.clutter_density = clutter / span / 180;
   for (std::size_t i = 0; i < truth.size(); ++i) {
-    const double t = bearings[i].bearing.time;
-    int best = 0;
-    double best_density = clutter_density;
-    for (const auto& [whale, own] : of_whale) {
-      const double first = bearings[own.front()].bearing.time, last = bearings[own.back()].bearing.time;
-      if (t < first - known_s || t > last + known_s) continue;
-      std::size_t nearest = own.front();
-      for (std::size_t k : own)
-        if (std::fabs(bearings[k].bearing.time - t) < std::fabs(bearings[nearest].bearing.time - t)) nearest = k;
-      const double rate = own.size() / (last - first + 60);
-      const double miss = (bearings[i].bearing.cone - true_cone(truth[i], truth[nearest], settings.array_depth_m)) /
-                          settings.sigma;
-      const double density = rate * std::exp(-0.5 * miss * miss) / (settings.sigma * std::sqrt(2 * M_PI));
-      if (density > best_density) best_density = density, best = whale;
+    const double time = bearings[i].bearing.time;
+    std::vector<double>& row = t.density.emplace_back();
+    for (const TrackReadings::Whale& w : t.whales) {
+      std::size_t nearest = w.own.front();
+      for (std::size_t k : w.own)
+        if (std::fabs(bearings[k].bearing.time - time) < std::fabs(bearings[nearest].bearing.time - time)) nearest = k;
+      const double rate = w.own.size() / (w.last - w.first + 60);
+      const double miss =
+          (bearings[i].bearing.cone - true_cone(truth[i], truth[nearest], settings.array_depth_m)) / settings.sigma;
+      row.push_back(rate * std::exp(-0.5 * miss * miss) / (settings.sigma * std::sqrt(2 * M_PI)));
     }
-    if (best != 0) assigned[best].push_back(i);
+  }
+  return t;
+}
+
+// The grouping that knows where every whale is: each bearing goes to the
+// whale whose true cone then explains it best (or to none, when the
+// clutter's share does), among the whales calling then as far as it knows:
+// within KNOWN_S seconds of a whale's first and last call (INFINITY: it
+// knows nothing of when they call). Each whale's bearings fitted as the
+// truth's grouping is, a candidate from 5. No grouping that sees only the
+// bearings knows as much: these bound what the cones can tell apart.
+std::vector<Candidate> by_true_tracks(const std::vector<AssociateBearing>& bearings,
+                                      const std::vector<simulated::Truth>& truth, const TrackReadings& readings,
+                                      double known_s) {
+  std::vector<std::vector<std::size_t>> assigned(readings.whales.size());
+  for (std::size_t i = 0; i < readings.density.size(); ++i) {
+    const double time = bearings[i].bearing.time;
+    int best = -1;
+    double best_density = readings.clutter_density;
+    for (std::size_t w = 0; w < readings.whales.size(); ++w) {
+      const TrackReadings::Whale& whale = readings.whales[w];
+      if (time < whale.first - known_s || time > whale.last + known_s) continue;
+      if (readings.density[i][w] > best_density) best_density = readings.density[i][w], best = static_cast<int>(w);
+    }
+    if (best >= 0) assigned[best].push_back(i);
   }
   std::vector<Candidate> out;
-  for (const auto& [whale, members] : assigned) {
+  for (std::size_t w = 0; w < readings.whales.size(); ++w) {
     Candidate c;
-    if (static_cast<int>(members.size()) >= settings.propose_at && fitted(bearings, members, truth[of_whale[whale].back()], c))
+    if (static_cast<int>(assigned[w].size()) >= AssociateSettings{}.propose_at &&
+        fitted(bearings, assigned[w], truth[readings.whales[w].own.back()], c))
       out.push_back(c);
   }
   return out;
@@ -342,7 +372,17 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   std::vector<unsigned long> seeds = {20261215, 777, 4242, 99};
   if (seed_text) seeds = {std::strtoul(seed_text, nullptr, 10)};
   const int surveys = surveys_text ? std::atoi(surveys_text) : SURVEYS;
-  Score grouped, naive, bound, tracks, tracks_and_rough_times, tracks_and_gaps, tracks_and_times;
+  Score grouped, naive, bound;
+  // The true tracks' bounds, knowing each whale's calls to within these
+  // (first: nothing of them).
+  const struct {
+    double known_s;
+    const char* name;
+  } knowing[] = {{INFINITY, "by the whales' tracks"},
+                 {20 * 60, "and calls to 20 min"},
+                 {8 * 60, "and calls to 8 min"},
+                 {60, "and calls to 1 min"}};
+  Score tracks[std::size(knowing)];
   int proposed_total = 0;
   for (unsigned long seed : seeds) {
     std::mt19937 random(seed);
@@ -355,10 +395,9 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
       score(candidates, truth, grouped);
       score(by_time_gaps(bearings), truth, naive);
       score(by_truth(bearings, truth), truth, bound);
-      score(by_true_tracks(bearings, truth, INFINITY), truth, tracks);
-      score(by_true_tracks(bearings, truth, 20 * 60), truth, tracks_and_rough_times);
-      score(by_true_tracks(bearings, truth, 8 * 60), truth, tracks_and_gaps);
-      score(by_true_tracks(bearings, truth, 60), truth, tracks_and_times);
+      const TrackReadings readings = read_by_tracks(bearings, truth);
+      for (std::size_t k = 0; k < std::size(knowing); ++k)
+        score(by_true_tracks(bearings, truth, readings, knowing[k].known_s), truth, tracks[k]);
     }
   }
   const int sailed = surveys * static_cast<int>(seeds.size());
@@ -368,10 +407,7 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   grouped.print("candidates", hours);
   naive.print("grouped by time gaps", hours);
   bound.print("grouped by the truth", hours);
-  tracks.print("by the whales' tracks", hours);
-  tracks_and_rough_times.print("and calls to 20 min", hours);
-  tracks_and_gaps.print("and calls to 8 min", hours);
-  tracks_and_times.print("and calls to 1 min", hours);
+  for (std::size_t k = 0; k < std::size(knowing); ++k) tracks[k].print(knowing[k].name, hours);
 
   // The goals: purity 95 %, completeness 90 %, recall 95 %, at most one
   // false candidate in 10 hours, at most 0.1 extra candidates a whale, the
@@ -398,8 +434,9 @@ TEST(Candidates, ZigzagSurveysAgainstTheTruthAndGroupingByTimeGaps) {
   // (about 0.92 and 0.89), and with each whale's calls known to within 20
   // minutes purity and region still fall short: which whales call when is
   // most of what a grouping must find out.
-  EXPECT_GE(tracks_and_times.pure, 0.95 * tracks_and_times.in_candidates);
-  EXPECT_GE(tracks_and_times.gathered, 0.95 * tracks_and_times.whale_bearings);
+  const Score& knowing_calls = tracks[std::size(knowing) - 1];
+  EXPECT_GE(knowing_calls.pure, 0.95 * knowing_calls.in_candidates);
+  EXPECT_GE(knowing_calls.gathered, 0.95 * knowing_calls.whale_bearings);
 }
 
 }  // namespace

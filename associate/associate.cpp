@@ -415,7 +415,8 @@ struct Associator::State {
   bool fit_group(const Group& g, const std::vector<int>& numbers, WhaleFix& fix) const;
   std::vector<std::pair<double, double>> group_points(const Group& g) const;
   double join_cost(const Group& g, const Group& h) const;
-  void drop(Group& g, int number);
+  void drop(Group& g, const std::vector<int>& numbers);
+  void drop(Group& g, int number) { drop(g, std::vector<int>{number}); }
   void try_join(Group& g, std::vector<CandidateEvent>& events);
   bool stand(Group& g, std::vector<CandidateEvent>& events);
   void publish(Group& g, const std::vector<int>& numbers, const WhaleFix& fix, std::vector<CandidateEvent>& events);
@@ -671,11 +672,13 @@ bool Associator::State::fit_group(const Group& g, const std::vector<int>& number
   return false;
 }
 
-// The bearing NUMBER leaves the group and waits.
-void Associator::State::drop(Group& g, int number) {
-  for (Segment& s : g.legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), number), s.members.end());
-  g.loose.erase(std::remove(g.loose.begin(), g.loose.end(), number), g.loose.end());
-  items.at(number).group = 0;
+// The bearings NUMBERS leave the group and wait.
+void Associator::State::drop(Group& g, const std::vector<int>& numbers) {
+  for (int number : numbers) {
+    for (Segment& s : g.legs) s.members.erase(std::remove(s.members.begin(), s.members.end(), number), s.members.end());
+    g.loose.erase(std::remove(g.loose.begin(), g.loose.end(), number), g.loose.end());
+    items.at(number).group = 0;
+  }
   if (!g.legs.back().members.empty()) refit_segment(g.legs.back());
 }
 
@@ -1072,7 +1075,7 @@ std::vector<CandidateEvent> Associator::add(const AssociateBearing& bearing) {
   const std::vector<int> back = st.backfill(*g);
   bool fits = st.stand(*g, events);
   if (!fits && !back.empty()) {
-    for (int k : back) st.drop(*g, k);
+    st.drop(*g, back);
     fits = st.stand(*g, events);
   }
   if (!fits && g->candidate) st.drop(*g, bearing.number);
